@@ -1,0 +1,59 @@
+#include "core/event_manager.h"
+
+ENGINE_REGISTER_COMPONENT(EventManager, "EventManager");
+
+std::string ToText(const EventParam& param) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(int v) const { return std::to_string(v); }
+        std::string operator()(float v) const { return fmt::format("{}", v); }
+        std::string operator()(const std::string& v) const { return v; }
+    };
+    return std::visit(Visitor{}, param);
+}
+
+void EventManager::onCreate() {
+    engine::Ref<EventManager> self(this);
+    sceneListener_ = engine::world().addSceneLoadedListener([self](engine::Scene&, engine::LoadMode) {
+        if (self) self->RemoveRedundancies();
+    });
+}
+
+void EventManager::onInstanceDestroy() { engine::world().removeSceneLoadedListener(sceneListener_); }
+
+void EventManager::AddListener(GameEvent Event_Type, OnEvent Listener) {
+    Listeners[Event_Type].push_back(std::move(Listener));
+}
+
+void EventManager::PostNotification(GameEvent Event_Type, engine::Component* Sender, const EventParam& Param) {
+    // The walk is over the live list: listeners added during the post are called too, and a
+    // removal shifts the later ones down by one place. A listener may even drop the whole
+    // list, so it is looked up again at every step.
+    for (size_t i = 0;; ++i) {
+        auto it = Listeners.find(Event_Type);
+        if (it == Listeners.end() || i >= it->second.size()) return;
+        if (it->second[i].empty()) continue;
+        OnEvent listener = it->second[i];
+        listener(Event_Type, Sender, Param);
+    }
+}
+
+void EventManager::RemoveEvent(GameEvent Event_Type) { Listeners.erase(Event_Type); }
+
+void EventManager::RemoveEvent(GameEvent Event_Type, const OnEvent& onEvent) {
+    auto it = Listeners.find(Event_Type);
+    if (it == Listeners.end()) return;
+    auto& list = it->second;
+    auto found = std::find(list.begin(), list.end(), onEvent);
+    if (found != list.end()) list.erase(found);
+}
+
+void EventManager::RemoveRedundancies() {
+    std::map<GameEvent, std::vector<OnEvent>> kept;
+    for (auto& [type, list] : Listeners) {
+        for (size_t i = list.size(); i-- > 0;)
+            if (list[i].empty()) list.erase(list.begin() + static_cast<long>(i));
+        if (!list.empty()) kept.emplace(type, std::move(list));
+    }
+    Listeners = std::move(kept);
+}

@@ -1,0 +1,101 @@
+#include "engine/copy_fields.h"
+
+#include "engine/log.h"
+#include "engine/type_registry.h"
+
+namespace engine {
+
+namespace {
+
+// Source and copy are of the same type, so each field sits at the same offset in both.
+class CopyVisitor final : public FieldVisitor {
+public:
+    CopyVisitor(const void* srcBase, void* dstBase)
+        : src_(static_cast<const char*>(srcBase)), dst_(static_cast<char*>(dstBase)) {}
+
+    void value(std::string_view, ValuePtr v) override {
+        std::visit([&](auto* p) { *at(p) = *p; }, v);
+    }
+    void enumeration(std::string_view, EnumAccess& e) override { e.copyTo(at(e.address())); }
+    void reference(std::string_view, RefAccess& r) override { r.copyTo(at(r.address())); }
+    void asset(std::string_view, AssetAccess& a) override { a.copyTo(at(a.address())); }
+    void list(std::string_view, ListAccess& l) override { l.copyTo(at(l.address())); }
+    void record(std::string_view, RecordAccess& r) override { r.visit(*this); }
+
+private:
+    template <class T>
+    T* at(const T* p) const {
+        return reinterpret_cast<T*>(dst_ + (reinterpret_cast<const char*>(p) - src_));
+    }
+    void* at(const void* p) const { return dst_ + (static_cast<const char*>(p) - src_); }
+
+    const char* src_;
+    char* dst_;
+};
+
+class RemapVisitor final : public FieldVisitor {
+public:
+    explicit RemapVisitor(const RemapTable& table) : table_(table) {}
+    void value(std::string_view, ValuePtr) override {}
+    void enumeration(std::string_view, EnumAccess&) override {}
+    void reference(std::string_view, RefAccess& r) override { r.remap(table_); }
+    void asset(std::string_view, AssetAccess&) override {}
+    void list(std::string_view, ListAccess& l) override {
+        if (!l.mayHoldReferences()) return;
+        for (size_t i = 0; i < l.size(); ++i) l.visitElement(i, *this);
+    }
+    void record(std::string_view, RecordAccess& r) override { r.visit(*this); }
+
+private:
+    const RemapTable& table_;
+};
+
+std::unique_ptr<GameObject> copyStructure(const GameObject& o, RemapTable& table,
+                                          std::vector<std::pair<Component*, Component*>>& pairs) {
+    auto copy = std::make_unique<GameObject>(o.name());
+    copy->setLayer(o.layer());
+    copy->setActive(o.activeSelf());
+    Transform& t = copy->transform();
+    t.setLocalPosition(o.transform().localPosition());
+    t.setLocalRotation(o.transform().localRotation());
+    t.setLocalScale(o.transform().localScale());
+    table[&o] = copy.get();
+    table[&o.transform()] = &copy->transform();
+    for (const auto& c : o.components()) {
+        if (c->destroyPending()) continue;
+        const TypeInfo* info = c->typeInfo();
+        if (!info) {
+            log::error("Component of '{}' has no registered type and is not copied", o.name());
+            continue;
+        }
+        std::unique_ptr<Component> nc = info->create();
+        nc->setEnabled(c->enabled());
+        Component* raw = copy->attach(std::move(nc));
+        table[c.get()] = raw;
+        pairs.emplace_back(c.get(), raw);
+    }
+    for (const auto& child : o.children()) copy->addChild(copyStructure(*child, table, pairs));
+    return copy;
+}
+
+}  // namespace
+
+void copyFields(Component& src, Component& dst) {
+    CopyVisitor v(&src, &dst);
+    src.visitFields(v);
+}
+
+void remapFields(Component& c, const RemapTable& table) {
+    RemapVisitor v(table);
+    c.visitFields(v);
+}
+
+std::unique_ptr<GameObject> copyTree(const GameObject& original, RemapTable& table) {
+    std::vector<std::pair<Component*, Component*>> pairs;
+    auto copy = copyStructure(original, table, pairs);
+    for (auto& [src, dst] : pairs) copyFields(*src, *dst);
+    for (auto& [src, dst] : pairs) remapFields(*dst, table);
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/engine.h"
+
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+
+Engine* gCurrent = nullptr;
+
+class SilentAudio final : public AudioDevice {
+public:
+    void playOneShot(const AudioClip&, float) override {}
+};
+
+class MemoryStore final : public KeyValueStore {
+public:
+    bool hasKey(std::string_view) override { return false; }
+    int getInt(std::string_view, int d) override { return d; }
+    float getFloat(std::string_view, float d) override { return d; }
+    std::string getString(std::string_view, std::string_view d) override { return std::string(d); }
+    void setInt(std::string_view, int) override {}
+    void setFloat(std::string_view, float) override {}
+    void setString(std::string_view, std::string_view) override {}
+    void deleteKey(std::string_view) override {}
+    void deleteAll() override {}
+};
+
+class SilentAnalytics final : public EngineAnalytics, public ServicesAnalytics, public AppAnalytics {
+public:
+    void customEvent(std::string_view, const EventParameters&) override {}
+    void customData(std::string_view, const EventParameters&) override {}
+    void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+        done(DependencyStatus::UnavailableOther);
+    }
+    void setCollectionEnabled(bool) override {}
+    void logEvent(std::string_view) override {}
+};
+
+class SilentHaptics final : public Haptics {
+public:
+    void pulse(HapticPulse) override {}
+};
+
+SilentAudio gSilentAudio;
+MemoryStore gNullStore;
+SilentAnalytics gSilentAnalytics;
+SilentHaptics gSilentHaptics;
+
+}  // namespace
+
+namespace detail {
+int64_t currentFrame() { return Engine::current().time().frameCount(); }
+double currentGameTime() { return Engine::current().time().time(); }
+double currentRealTime() { return Engine::current().time().realtimeSinceStartup(); }
+}  // namespace detail
+
+const char* toString(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+Engine::Engine(Services services, EngineOptions options)
+    : services_(std::move(services)),
+      scheduler_(time_),
+      resources_(options.contentRoot),
+      world_(time_, scheduler_, resources_),
+      random_(options.seed) {
+    assert(!gCurrent && "one engine at a time");
+    gCurrent = this;
+    std::filesystem::path settings = options.contentRoot / "Settings.json";
+    if (std::filesystem::exists(settings)) app_.load(settings);
+}
+
+Engine::~Engine() {
+    if (!quit_) quit();
+    auto teardown = std::move(teardown_);
+    for (auto& fn : teardown) fn();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::exists() { return gCurrent != nullptr; }
+
+AudioDevice& Engine::audio() { return services_.audio ? *services_.audio : gSilentAudio; }
+KeyValueStore& Engine::store() { return services_.store ? *services_.store : gNullStore; }
+EngineAnalytics& Engine::engineAnalytics() {
+    return services_.engineAnalytics ? *services_.engineAnalytics : gSilentAnalytics;
+}
+ServicesAnalytics& Engine::servicesAnalytics() {
+    return services_.servicesAnalytics ? *services_.servicesAnalytics : gSilentAnalytics;
+}
+AppAnalytics& Engine::appAnalytics() {
+    return services_.appAnalytics ? *services_.appAnalytics : gSilentAnalytics;
+}
+Haptics& Engine::haptics() { return services_.haptics ? *services_.haptics : gSilentHaptics; }
+
+void Engine::step() {
+    if (quit_) return;
+    float real = services_.frameClock ? services_.frameClock() : Time::kHeadlessFrame;
+    int fixedSteps = time_.beginFrame(real);
+
+    InputState& in = input_.mutableState();
+    in.pointerPressed = in.pointerReleased = false;
+    in.keyDown.fill(false);
+    if (services_.input) services_.input->poll(in);
+
+    for (int i = 0; i < fixedSteps; ++i) {
+        world_.runStarts();
+        world_.runFixedStep();
+        runStage(Stage::FixedStep);
+    }
+    world_.runStarts();
+    world_.runFrame();
+    scheduler_.update();
+    world_.runLateFrame();
+    runStage(Stage::Tweens);
+    world_.endOfFrame(time_.frameCount());
+    runStage(Stage::EndOfFrame);
+    if (services_.present) services_.present();
+}
+
+void Engine::run(int frames) {
+    for (int i = 0; i < frames && !quit_; ++i) step();
+}
+
+int Engine::addStageHook(Stage stage, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_.push_back({id, stage, std::move(fn)});
+    return id;
+}
+
+void Engine::removeStageHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void Engine::runStage(Stage stage) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].stage == stage && hooks_[i].fn) hooks_[i].fn();
+    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+void Engine::addTeardownHook(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
+
+void Engine::pause(bool paused) { world_.notifyPause(paused); }
+
+void Engine::quit() {
+    if (quit_) return;
+    quit_ = true;
+    world_.shutdown();
+}
+
+void Engine::delayedCall(float seconds, bool realtime, std::function<void()> fn) {
+    scheduler_.invoke(nullptr, {}, seconds, realtime, std::move(fn));
+}
+
+}  // namespace engine

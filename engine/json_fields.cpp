@@ -1,0 +1,391 @@
+#include "engine/json_fields.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+bool readFloats(const json& j, float* out, size_t n) {
+    if (j.is_array()) {
+        if (j.size() != n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+    if (j.is_object()) {
+        static constexpr const char* kNames[] = {"x", "y", "z", "w"};
+        for (size_t i = 0; i < n; ++i) {
+            auto it = j.find(kNames[i]);
+            if (it == j.end() || !it->is_number()) return false;
+            out[i] = it->get<float>();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool readColor(const json& j, Color& c) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        unsigned v[4] = {0, 0, 0, 255};
+        for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+            if (std::sscanf(s.c_str() + 1 + 2 * i, "%2x", &v[i]) != 1) return false;
+        }
+        c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
+        return true;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float f[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return false;
+            f[i] = j[i].get<float>();
+        }
+        c = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    return false;
+}
+
+struct LeafReader {
+    const json& j;
+    bool operator()(bool* p) const {
+        if (j.is_boolean()) *p = j.get<bool>();
+        else if (j.is_number_integer()) *p = j.get<int>() != 0;
+        else return false;
+        return true;
+    }
+    bool operator()(int* p) const {
+        if (j.is_number_integer()) {
+            auto v = j.get<int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX) return false;
+            *p = static_cast<int>(v);
+            return true;
+        }
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return false;
+            *p = static_cast<int>(d);
+            return true;
+        }
+        return false;
+    }
+    bool operator()(float* p) const {
+        if (!j.is_number()) return false;
+        *p = j.get<float>();
+        return true;
+    }
+    bool operator()(std::string* p) const {
+        if (!j.is_string()) return false;
+        *p = j.get<std::string>();
+        return true;
+    }
+    bool operator()(Vec2* p) const { return readFloats(j, &p->x, 2); }
+    bool operator()(Vec3* p) const {
+        float f[3];
+        if (!readFloats(j, f, 3)) return false;
+        *p = {f[0], f[1], f[2]};
+        return true;
+    }
+    bool operator()(Quat* p) const {
+        // Three numbers are Euler angles in degrees, four a quaternion (x, y, z, w).
+        float f[4];
+        if (j.is_array() && j.size() == 3 && readFloats(j, f, 3)) {
+            *p = eulerToQuat({f[0], f[1], f[2]});
+            return true;
+        }
+        if (readFloats(j, f, 4)) {
+            Quat q = quatXYZW(f[0], f[1], f[2], f[3]);
+            if (glm::length(q) < 1e-6f) return false;
+            *p = glm::normalize(q);
+            return true;
+        }
+        return false;
+    }
+    bool operator()(Color* p) const { return readColor(j, *p); }
+    bool operator()(LayerMask* p) const {
+        if (j.is_number_unsigned() || j.is_number_integer()) {
+            p->bits = static_cast<uint32_t>(j.get<int64_t>());
+            return true;
+        }
+        if (j.is_array()) {
+            uint32_t bits = 0;
+            for (auto& e : j) {
+                if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) return false;
+                bits |= 1u << e.get<int>();
+            }
+            p->bits = bits;
+            return true;
+        }
+        return false;
+    }
+};
+
+const char* kindName(const ValuePtr& v) {
+    static constexpr const char* kNames[] = {"true or false", "an integer", "a number",
+                                             "a string", "two numbers", "three numbers",
+                                             "a rotation", "a colour", "a layer mask"};
+    return kNames[v.index()];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reader
+
+JsonFieldReader::JsonFieldReader(const json& object, PathResolver resolver, std::string context)
+    : object_(&object), resolver_(std::move(resolver)), context_(std::move(context)) {}
+
+JsonFieldReader::JsonFieldReader(const json* single, const JsonFieldReader& parent, std::string context)
+    : single_(single), resolver_(parent.resolver_), context_(std::move(context)) {}
+
+const json* JsonFieldReader::member(std::string_view name) {
+    if (single_) return single_;
+    if (!object_ || !object_->is_object()) return nullptr;
+    auto it = object_->find(name);
+    if (it == object_->end()) return nullptr;
+    used_.emplace(name);
+    return &*it;
+}
+
+void JsonFieldReader::bad(std::string_view name, std::string_view expected) const {
+    if (name.empty())
+        log::warn("{}: expects {}; keeps its default", context_, expected);
+    else
+        log::warn("{}: field '{}' expects {}; keeps its default", context_, name, expected);
+}
+
+void JsonFieldReader::value(std::string_view name, ValuePtr v) {
+    const json* j = member(name);
+    if (!j) return;
+    if (!std::visit(LeafReader{*j}, v)) bad(name, kindName(v));
+}
+
+void JsonFieldReader::enumeration(std::string_view name, EnumAccess& e) {
+    const json* j = member(name);
+    if (!j) return;
+    auto names = e.names();
+    if (j->is_string()) {
+        std::string s = j->get<std::string>();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == s) {
+                e.set(static_cast<int>(i));
+                return;
+            }
+    } else if (j->is_number_integer()) {
+        int v = j->get<int>();
+        if (v >= 0 && size_t(v) < names.size()) {
+            e.set(v);
+            return;
+        }
+    }
+    std::string list;
+    for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+    bad(name, "one of " + list);
+}
+
+void JsonFieldReader::reference(std::string_view name, RefAccess& r) {
+    const json* j = member(name);
+    if (!j) return;
+    if (j->is_null()) {
+        r.clear();
+        return;
+    }
+    if (!j->is_string()) {
+        bad(name, "a path within the resource");
+        return;
+    }
+    std::string path = j->get<std::string>();
+    if (path.empty()) {
+        r.clear();
+        return;
+    }
+    GameObject* target = resolver_ ? resolver_(path) : nullptr;
+    if (!target) {
+        log::warn("{}: field '{}' names '{}', which is not in the resource", context_, name, path);
+        return;
+    }
+    if (!r.assignFromObject(target))
+        log::warn("{}: field '{}' names '{}', which lacks the component it needs", context_, name, path);
+}
+
+void JsonFieldReader::asset(std::string_view name, AssetAccess& a) {
+    const json* j = member(name);
+    if (!j) return;
+    if (j->is_null()) {
+        a.path().clear();
+        return;
+    }
+    if (!j->is_string()) {
+        bad(name, "a resource path");
+        return;
+    }
+    a.path() = j->get<std::string>();
+}
+
+void JsonFieldReader::list(std::string_view name, ListAccess& l) {
+    const json* j = member(name);
+    if (!j) return;
+    if (!j->is_array()) {
+        bad(name, "a list");
+        return;
+    }
+    l.resize(j->size());
+    for (size_t i = 0; i < j->size(); ++i) {
+        JsonFieldReader element(&(*j)[i], *this,
+                                fmt::format("{}: {}[{}]", context_, name.empty() ? "element" : name, i));
+        l.visitElement(i, element);
+    }
+}
+
+void JsonFieldReader::record(std::string_view name, RecordAccess& r) {
+    const json* j = member(name);
+    if (!j) return;
+    if (!j->is_object()) {
+        bad(name, "an object");
+        return;
+    }
+    JsonFieldReader inner(*j, resolver_, name.empty() ? context_ : fmt::format("{}: {}", context_, name));
+    r.visit(inner);
+    inner.reportUnknown();
+}
+
+void JsonFieldReader::reportUnknown(std::initializer_list<std::string_view> ignored) const {
+    if (!object_ || !object_->is_object()) return;
+    for (auto& [key, value] : object_->items()) {
+        if (used_.count(key)) continue;
+        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
+        log::warn("{}: unknown field '{}' is ignored", context_, key);
+    }
+}
+
+// ---------------------------------------------------------------- writer
+
+std::optional<std::string> pathWithin(const GameObject& root, const GameObject& target) {
+    if (&root == &target) return std::string(".");
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &target; o; o = o->parent()) {
+        if (o == &root) {
+            std::string path;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                path += (path.empty() ? "" : "/") + (*it)->name();
+            return path;
+        }
+        chain.push_back(o);
+    }
+    return std::nullopt;
+}
+
+JsonFieldWriter::JsonFieldWriter(json& out, const GameObject* root) : out_(out), root_(root) {}
+
+void JsonFieldWriter::put(std::string_view name, json v) {
+    if (name.empty())
+        out_ = std::move(v);
+    else
+        out_[std::string(name)] = std::move(v);
+}
+
+void JsonFieldWriter::value(std::string_view name, ValuePtr v) {
+    std::visit(
+        [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, Vec2>)
+                put(name, json::array({p->x, p->y}));
+            else if constexpr (std::is_same_v<T, Vec3>)
+                put(name, json::array({p->x, p->y, p->z}));
+            else if constexpr (std::is_same_v<T, Quat>)
+                put(name, json::array({p->x, p->y, p->z, p->w}));
+            else if constexpr (std::is_same_v<T, Color>)
+                put(name, json::array({p->r, p->g, p->b, p->a}));
+            else if constexpr (std::is_same_v<T, LayerMask>)
+                put(name, p->bits);
+            else
+                put(name, *p);
+        },
+        v);
+}
+
+void JsonFieldWriter::enumeration(std::string_view name, EnumAccess& e) {
+    auto names = e.names();
+    int v = e.get();
+    if (v >= 0 && size_t(v) < names.size())
+        put(name, std::string(names[size_t(v)]));
+    else
+        put(name, v);
+}
+
+void JsonFieldWriter::reference(std::string_view name, RefAccess& r) {
+    GameObject* target = r.targetObject();
+    if (!target || !root_) {
+        put(name, nullptr);
+        return;
+    }
+    auto path = pathWithin(*root_, *target);
+    if (!path) log::warn("Field '{}' points outside the tree and is written as none", name);
+    put(name, path ? json(*path) : json(nullptr));
+}
+
+void JsonFieldWriter::asset(std::string_view name, AssetAccess& a) { put(name, a.path()); }
+
+void JsonFieldWriter::list(std::string_view name, ListAccess& l) {
+    json arr = json::array();
+    for (size_t i = 0; i < l.size(); ++i) {
+        json element;
+        JsonFieldWriter w(element, root_);
+        l.visitElement(i, w);
+        arr.push_back(std::move(element));
+    }
+    put(name, std::move(arr));
+}
+
+void JsonFieldWriter::record(std::string_view name, RecordAccess& r) {
+    json obj = json::object();
+    JsonFieldWriter w(obj, root_);
+    r.visit(w);
+    put(name, std::move(obj));
+}
+
+namespace {
+json objectToJson(const GameObject& o, const GameObject& root) {
+    json j;
+    j["name"] = o.name();
+    if (o.layer() != 0) j["layer"] = o.layer();
+    if (!o.activeSelf()) j["active"] = false;
+    const Transform& t = o.transform();
+    if (t.localPosition() != Vec3(0.f)) j["position"] = {t.localPosition().x, t.localPosition().y, t.localPosition().z};
+    if (t.localRotation() != identityRotation())
+        j["rotation"] = {t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localRotation().w};
+    if (t.localScale() != Vec3(1.f)) j["scale"] = {t.localScale().x, t.localScale().y, t.localScale().z};
+    if (!o.components().empty()) {
+        json comps = json::array();
+        for (const auto& c : o.components()) {
+            json cj = json::object();
+            cj["type"] = std::string(c->typeName());
+            if (!c->enabled()) cj["enabled"] = false;
+            JsonFieldWriter w(cj, &root);
+            c->visitFields(w);
+            comps.push_back(std::move(cj));
+        }
+        j["components"] = std::move(comps);
+    }
+    if (!o.children().empty()) {
+        json kids = json::array();
+        for (const auto& c : o.children()) kids.push_back(objectToJson(*c, root));
+        j["children"] = std::move(kids);
+    }
+    return j;
+}
+}  // namespace
+
+json treeToJson(const GameObject& root) { return objectToJson(root, root); }
+
+}  // namespace engine

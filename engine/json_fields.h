@@ -1,0 +1,70 @@
+#pragma once
+// Reading and writing the listed fields of components and records as JSON.
+
+#include "engine/fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace engine {
+
+/// Finds the object a reference path names ("." is the resource root, "A/B" lies below it).
+using PathResolver = std::function<GameObject*(std::string_view path)>;
+
+/// Reads fields from a JSON object. Unknown members and values of the wrong kind are logged
+/// with the context and the field keeps its value.
+class JsonFieldReader final : public FieldVisitor {
+public:
+    JsonFieldReader(const nlohmann::json& object, PathResolver resolver, std::string context);
+
+    void value(std::string_view name, ValuePtr v) override;
+    void enumeration(std::string_view name, EnumAccess& e) override;
+    void reference(std::string_view name, RefAccess& r) override;
+    void asset(std::string_view name, AssetAccess& a) override;
+    void list(std::string_view name, ListAccess& l) override;
+    void record(std::string_view name, RecordAccess& r) override;
+
+    /// Logs the members that no field read (besides `ignored`).
+    void reportUnknown(std::initializer_list<std::string_view> ignored = {}) const;
+
+private:
+    JsonFieldReader(const nlohmann::json* single, const JsonFieldReader& parent, std::string context);
+    const nlohmann::json* member(std::string_view name);
+    void bad(std::string_view name, std::string_view expected) const;
+
+    const nlohmann::json* object_ = nullptr;
+    const nlohmann::json* single_ = nullptr;  // reading one list element
+    PathResolver resolver_;
+    std::string context_;
+    std::set<std::string, std::less<>> used_;
+};
+
+/// Writes fields into a JSON object; references become paths relative to `root`.
+class JsonFieldWriter final : public FieldVisitor {
+public:
+    JsonFieldWriter(nlohmann::json& out, const GameObject* root);
+
+    void value(std::string_view name, ValuePtr v) override;
+    void enumeration(std::string_view name, EnumAccess& e) override;
+    void reference(std::string_view name, RefAccess& r) override;
+    void asset(std::string_view name, AssetAccess& a) override;
+    void list(std::string_view name, ListAccess& l) override;
+    void record(std::string_view name, RecordAccess& r) override;
+
+private:
+    void put(std::string_view name, nlohmann::json v);
+    nlohmann::json& out_;
+    const GameObject* root_;
+};
+
+/// Path of `target` relative to `root` ("." for the root itself), or nothing when it does
+/// not lie in the tree.
+std::optional<std::string> pathWithin(const GameObject& root, const GameObject& target);
+
+/// The whole tree as JSON, in the form the resource loader reads.
+nlohmann::json treeToJson(const GameObject& root);
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// The game's log: information, warning and error, through spdlog. Tests attach a capture to
+// read what was logged.
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::log {
+
+enum class Level { Info, Warning, Error };
+
+struct Entry {
+    Level level;
+    std::string text;
+};
+
+void write(Level level, std::string_view text);
+
+template <class... Args>
+void info(fmt::format_string<Args...> f, Args&&... args) {
+    write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
+void warn(fmt::format_string<Args...> f, Args&&... args) {
+    write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
+void error(fmt::format_string<Args...> f, Args&&... args) {
+    write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+
+/// Records every message while it lives (thread-safe).
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    std::vector<Entry> entries() const;
+    /// Number of messages at `level` whose text contains `fragment`.
+    int count(Level level, std::string_view fragment = {}) const;
+    bool contains(std::string_view fragment) const;
+    void clear();
+
+private:
+    friend void write(Level, std::string_view);
+    void add(Level level, std::string_view text);
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+/// Sets where the console output goes: stderr by default; quiet silences it (captures and
+/// listeners still see every message).
+void setQuiet(bool quiet);
+
+/// Listener for every message, called on the thread that logs it.
+using Listener = void (*)(void* context, Level level, std::string_view text);
+void addListener(void* context, Listener fn);
+void removeListener(void* context);
+
+}  // namespace engine::log

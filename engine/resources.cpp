@@ -1,0 +1,283 @@
+#include "engine/resources.h"
+
+#include "engine/copy_fields.h"
+#include "engine/engine.h"
+#include "engine/json_fields.h"
+#include "engine/log.h"
+#include "engine/type_registry.h"
+#include "engine/wav.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+constexpr int kMaxPrefabDepth = 16;
+}
+
+struct Resources::Pending {
+    Component* component;
+    const json* fields;
+    std::string context;
+};
+
+Resources& currentResources() { return Engine::current().resources(); }
+
+Resources::Resources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+Resources::~Resources() = default;
+
+bool Resources::isSafePath(std::string_view path) {
+    if (path.empty() || path.size() > 512) return false;
+    if (path.front() == '/' || path.back() == '/') return false;
+    for (char c : path) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || c == '\\' || c == ':' || u == 0x7f) return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::locate(std::string_view path, std::string_view extension) const {
+    if (!isSafePath(path)) {
+        log::error("Resource path '{}' is refused: it would leave the content folder", path);
+        return std::nullopt;
+    }
+    std::filesystem::path file = root_ / (std::string(path) + std::string(extension));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    // A link inside the content folder must not lead out of it either.
+    auto canonicalRoot = std::filesystem::weakly_canonical(root_, ec);
+    auto canonicalFile = std::filesystem::weakly_canonical(file, ec);
+    auto rel = canonicalFile.lexically_relative(canonicalRoot);
+    if (ec || rel.empty() || *rel.begin() == "..") {
+        log::error("Resource path '{}' is refused: it leads outside the content folder", path);
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool Resources::exists(std::string_view path, std::string_view extension) const {
+    return isSafePath(path) && locate(path, extension).has_value();
+}
+
+std::optional<std::string> Resources::readText(std::string_view path, std::string_view extension) const {
+    auto file = locate(path, extension);
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const GameObject* Resources::loadObject(std::string_view path) {
+    if (auto it = trees_.find(path); it != trees_.end()) return it->second.get();
+    if (loading_.count(path)) {
+        log::error("Resource '{}' contains itself", path);
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> tree;
+    if (auto text = readText(path, ".json")) {
+        json j = json::parse(*text, nullptr, false);
+        if (j.is_discarded()) {
+            log::error("Resource '{}' is not valid JSON", path);
+        } else {
+            loading_.emplace(path);
+            tree = buildTree(j, path);
+            loading_.erase(std::string(path));
+        }
+    }
+    const GameObject* raw = tree.get();
+    trees_.emplace(std::string(path), std::move(tree));
+    return raw;
+}
+
+const GameObject* Resources::loadScene(std::string_view name) {
+    std::string path = "Scenes/" + std::string(name);
+    if (auto it = trees_.find(path); it != trees_.end()) return it->second.get();
+    const GameObject* tree = loadObject(path);
+    if (!tree || tree->name() == "(roots)") return tree;
+    // A scene written as a single object has that object as its only root.
+    auto holder = std::make_unique<GameObject>("(roots)");
+    RemapTable table;
+    holder->addChild(copyTree(*tree, table));
+    const GameObject* raw = holder.get();
+    trees_[path] = std::move(holder);
+    return raw;
+}
+
+std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view context) {
+    std::vector<Pending> pending;
+    std::unique_ptr<GameObject> root;
+    if (j.is_object() && j.contains("roots")) {
+        root = std::make_unique<GameObject>("(roots)");
+        const json& roots = j["roots"];
+        if (!roots.is_array()) {
+            log::error("{}: 'roots' must be a list of objects", context);
+        } else {
+            for (const auto& r : roots)
+                if (auto o = buildObject(r, context, pending, 0)) root->addChild(std::move(o));
+        }
+    } else {
+        root = buildObject(j, context, pending, 0);
+        if (!root) return nullptr;
+    }
+    GameObject* rootPtr = root.get();
+    PathResolver resolve = [rootPtr](std::string_view path) -> GameObject* {
+        Transform* t = rootPtr->transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    for (auto& p : pending) {
+        JsonFieldReader reader(*p.fields, resolve, p.context);
+        p.component->visitFields(reader);
+        reader.reportUnknown({"type", "enabled"});
+    }
+    return root;
+}
+
+std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_view context,
+                                                   std::vector<Pending>& pending, int depth) {
+    if (!j.is_object()) {
+        log::error("{}: an object must be a JSON object", context);
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> o;
+    std::string name = j.value("name", std::string("GameObject"));
+    std::string here = fmt::format("{} '{}'", context, name);
+
+    if (auto it = j.find("prefab"); it != j.end()) {
+        if (!it->is_string() || depth >= kMaxPrefabDepth) {
+            log::error("{}: 'prefab' must name a resource", here);
+            return nullptr;
+        }
+        const GameObject* templ = loadObject(it->get<std::string>());
+        if (!templ) {
+            log::error("{}: prefab '{}' is missing", here, it->get<std::string>());
+            return nullptr;
+        }
+        RemapTable table;
+        o = copyTree(*templ, table);
+        if (j.contains("name")) o->setName(name);
+    } else {
+        o = std::make_unique<GameObject>(name);
+    }
+
+    static constexpr std::string_view kKeys[] = {"name", "layer", "active", "position", "rotation",
+                                                 "scale", "components", "children", "prefab", "set"};
+    for (auto& [key, value] : j.items())
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+            log::warn("{}: unknown key '{}' is ignored", here, key);
+
+    Transform& t = o->transform();
+    auto readLeaf = [&](const char* key, auto& target) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        JsonFieldReader reader(j, nullptr, here);
+        reader.field(key, target);
+    };
+    int layer = o->layer();
+    bool active = o->activeSelf();
+    Vec3 position = t.localPosition(), scale = t.localScale();
+    Quat rotation = t.localRotation();
+    readLeaf("layer", layer);
+    readLeaf("active", active);
+    readLeaf("position", position);
+    readLeaf("rotation", rotation);
+    readLeaf("scale", scale);
+    o->setLayer(layer);
+    o->setActive(active);
+    t.setLocalPosition(position);
+    t.setLocalRotation(rotation);
+    t.setLocalScale(scale);
+
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) {
+            log::error("{}: 'components' must be a list", here);
+        } else {
+            for (const auto& cj : *it) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    log::error("{}: a component needs a \"type\"", here);
+                    continue;
+                }
+                std::string type = cj["type"].get<std::string>();
+                auto c = TypeRegistry::instance().create(type);
+                if (!c) {
+                    log::error("{}: component type '{}' does not exist", here, type);
+                    continue;
+                }
+                if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean()) c->setEnabled(e->get<bool>());
+                Component* raw = o->attach(std::move(c));
+                pending.push_back({raw, &cj, fmt::format("{} {}", here, type)});
+            }
+        }
+    }
+    if (auto it = j.find("set"); it != j.end()) {
+        // Field overrides of a prefab's components, by type name.
+        if (!it->is_object()) {
+            log::error("{}: 'set' must map component types to fields", here);
+        } else {
+            for (auto& [type, fields] : it->items()) {
+                Component* target = nullptr;
+                for (auto& c : o->components())
+                    if (c->typeName() == type) {
+                        target = c.get();
+                        break;
+                    }
+                if (!target || !fields.is_object()) {
+                    log::error("{}: 'set' names '{}', which it has not", here, type);
+                    continue;
+                }
+                pending.push_back({target, &fields, fmt::format("{} {}", here, type)});
+            }
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            log::error("{}: 'children' must be a list", here);
+        } else {
+            for (const auto& cj : *it)
+                if (auto child = buildObject(cj, context, pending, depth + 1)) o->addChild(std::move(child));
+        }
+    }
+    return o;
+}
+
+const AudioClip* Resources::loadClip(std::string_view path) {
+    if (auto it = clips_.find(path); it != clips_.end()) return it->second.get();
+    std::unique_ptr<AudioClip> clip;
+    if (auto file = locate(path, ".wav")) {
+        WavInfo info;
+        if (readWavInfo(*file, info)) {
+            clip = std::make_unique<AudioClip>();
+            clip->name = std::string(path);
+            clip->file = *file;
+            clip->seconds = info.seconds;
+            clip->sampleRate = info.sampleRate;
+            clip->channels = info.channels;
+        } else {
+            log::error("Sound '{}' is not a readable WAV file", path);
+        }
+    }
+    const AudioClip* raw = clip.get();
+    clips_.emplace(std::string(path), std::move(clip));
+    return raw;
+}
+
+void Resources::clear() {
+    trees_.clear();
+    clips_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// The headless backend: no window, no GPU, no audio device. Exactly 1/60 s per frame,
+// scripted input, and every sound, analytics event and vibration recorded for inspection.
+
+#include "engine/engine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+struct PlayedSound {
+    std::string name;
+    float volume;
+    int64_t frame;
+};
+
+class RecordedAudio final : public engine::AudioDevice {
+public:
+    void playOneShot(const engine::AudioClip& clip, float volume) override;
+    std::vector<PlayedSound> played;
+};
+
+struct RecordedEvent {
+    enum class Service { Engine, Services, App } service;
+    std::string name;
+    engine::EventParameters parameters;
+};
+
+/// Records what reaches each analytics service. The app SDK's dependency check answers
+/// `dependencyAnswer` one frame after it was asked.
+class RecordedAnalytics final : public engine::EngineAnalytics,
+                                public engine::ServicesAnalytics,
+                                public engine::AppAnalytics {
+public:
+    void customEvent(std::string_view name, const engine::EventParameters& parameters) override;
+    void customData(std::string_view name, const engine::EventParameters& parameters) override;
+    void checkAndFixDependencies(std::function<void(engine::DependencyStatus)> done) override;
+    void setCollectionEnabled(bool enabled) override { collectionEnabled = enabled; }
+    void logEvent(std::string_view name) override;
+
+    /// Names that reached `service`, in order.
+    std::vector<std::string> names(RecordedEvent::Service service) const;
+
+    engine::DependencyStatus dependencyAnswer = engine::DependencyStatus::Available;
+    bool collectionEnabled = false;
+    std::vector<RecordedEvent> events;
+};
+
+class RecordedHaptics final : public engine::Haptics {
+public:
+    void pulse(engine::HapticPulse kind) override { pulses.push_back(kind); }
+    std::vector<engine::HapticPulse> pulses;
+};
+
+/// Input that a test or the bot writes frame by frame.
+class ScriptedInput final : public engine::InputSource {
+public:
+    /// Called at the start of every frame with the state to fill (press and release edges
+    /// are derived from the held flag).
+    std::function<void(int64_t frame, engine::InputState& state)> script;
+    void poll(engine::InputState& state) override;
+
+    // Direct control for simple tests: applied from the next frame on.
+    void hold(engine::Vec2 position);
+    void release();
+    void holdKey(engine::Key key, bool held);
+    void tapKey(engine::Key key);
+
+private:
+    bool wantHeld_ = false;
+    engine::Vec2 wantPosition_{0.f};
+    std::array<bool, size_t(engine::Key::Count)> keys_{};
+    std::array<bool, size_t(engine::Key::Count)> taps_{};
+    int64_t frame_ = 0;
+};
+
+class HeadlessPlatform {
+public:
+    HeadlessPlatform();
+    /// Services for an engine; the store may be replaced before the engine is made.
+    engine::Services services();
+
+    void setStore(engine::KeyValueStore* store) { store_ = store; }
+
+    RecordedAudio audio;
+    RecordedAnalytics analytics;
+    RecordedHaptics haptics;
+    ScriptedInput input;
+
+private:
+    engine::KeyValueStore* store_ = nullptr;
+};
+
+}  // namespace platform::headless
