@@ -1,0 +1,23 @@
+#pragma once
+// Plays every sound effect of the game: short clips looked up by name under "Sounds",
+// cached after first use and played once over each other at the stored sound volume.
+
+#include "core/singleton.h"
+#include "engine/audio.h"
+
+#include <map>
+#include <string>
+
+class SoundManager : public Singleton<SoundManager> {
+public:
+    const std::string resourceFolder = "Sounds";
+
+    /// Plays the clip `key` once at the stored "soundVolume" times `_volume`; nothing when
+    /// "SoundOn" is off; logs "Sounds/<key> not exist" when there is no such clip.
+    void PlaySFX(const std::string& key, float _volume);
+
+    std::map<std::string, const engine::AudioClip*>& Dict();
+
+private:
+    std::map<std::string, const engine::AudioClip*> dict;
+};
