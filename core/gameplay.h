@@ -5,7 +5,6 @@
 
 #include "core/state_manager.h"
 #include "engine/camera.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
 
 class Character;
