@@ -11,7 +11,6 @@ class Character;
 class CameraController;
 class FinishStage;
 class Level;
-namespace engine { struct Material; }
 
 class Gameplay : public engine::Component {
 public:
@@ -60,7 +59,6 @@ public:
     engine::Routine IEChangeSpeed(float target, float totalTime);
     void ShowKeyAmount();
     void FiniLineEnter(bool v);
-    void SetBubbleElementMaterial(std::shared_ptr<engine::Material> mat);
 
     void visitFields(engine::FieldVisitor& v) override;
 

@@ -1,0 +1,257 @@
+#include "core/gameplay.h"
+
+#include "core/character.h"
+#include "core/game_constanst.h"
+#include "core/game_states.h"
+#include "core/level.h"
+#include "elements/bonus_coin_element.h"
+#include "elements/dog_animator.h"
+#include "elements/player_behavior_controller.h"
+#include "engine/guard.h"
+#include "engine/tween/tween.h"
+#include "meta/profile.h"
+#include "meta/scene_master.h"
+#include "meta/settings.h"
+#include "meta/sound_manager.h"
+#include "services/ads.h"
+#include "services/analytics.h"
+#include "track/environment.h"
+#include "track/finish_line.h"
+#include "track/finish_stage.h"
+
+namespace tw = engine::tween;
+
+ENGINE_REGISTER_COMPONENT(Gameplay, "Gameplay");
+
+namespace {
+// Calls into services never stop a run: a failure is dropped without a message.
+template <class Fn>
+void quietly(Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+}  // namespace
+
+void Gameplay::visitFields(engine::FieldVisitor& v) {
+    v.field("mainCamera", mainCamera);
+    v.field("character", character);
+    v.field("level", level);
+    v.field("cameraController", cameraController);
+    v.field("flyElementGroup", flyElementGroup);
+    v.field("finishStage", finishStage);
+    v.field("progressArrow", progressArrow);
+    v.field("levelProgressText", levelProgressText);
+    v.field("keyGroup", keyGroup);
+    v.field("setTimeScale", setTimeScale);
+}
+
+void Gameplay::onCreate() {
+    quietly([&] {
+        if (!Settings::isCCPA_GDPR()) {
+            engine::world().loadScene("CCPAScene", engine::LoadMode::Single);
+            return;
+        }
+        Instance = this;
+        Analytics::Instance()->Init();
+        Ads::Instance()->Init();
+        stateManager.AddState(GameState::Init, std::make_unique<InitState>());
+        stateManager.AddState(GameState::Play, std::make_unique<PlayState>());
+        stateManager.AddState(GameState::Win, std::make_unique<WinState>());
+        stateManager.AddState(GameState::Lose, std::make_unique<LoseState>());
+        stateManager.owner = this;
+        ChangeState(GameState::Init);
+    });
+}
+
+void Gameplay::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Gameplay::onFrame() { stateManager.UpdateExecute(); }
+
+bool Gameplay::IsPlaying() const { return stateManager.CurrentStateKey() == StateKey(GameState::Play); }
+
+void Gameplay::ChangeState(GameState state) {
+    stateManager.ChangeState(state);
+    // Runs even when the state has changed again meanwhile, and while the game is frozen.
+    engine::Engine::current().delayedCall(0.5f, true, [state] {
+        if (state != GameState::Play) return;
+        quietly([] {
+            if (SceneMaster* master = SceneMaster::Instance()) master->CloseScene(SceneID::Home);
+        });
+    });
+}
+
+void Gameplay::Init() {
+    engine::RenderSettings& render = engine::Engine::current().renderSettings();
+    render.fogStartDistance = GameConstanst::FogStartDistanceFar;
+    render.fogEndDistance = GameConstanst::FogEndDistanceFar;
+    finished = false;
+    cameraController->ChaseEnable = true;
+
+    const engine::GameObject* source = level ? &level->gameObject() : AssetManager::Instance()->GetLevel();
+    Level* copy = nullptr;
+    if (source) {
+        engine::GameObject* made = engine::world().instantiate(*source, &transform());
+        copy = made->getComponent<Level>();
+    }
+    if (!copy) {
+        engine::log::error("There is no level to play for level {}", Profile::Instance()->Level());
+        return;
+    }
+    level = copy;
+    level->Init();
+    character->Init();
+
+    LevelPart* part = level->CurrentPart();
+    character->transform().setPosition(part->GetPointAtTime(GameConstanst::StartPosition / part->Length()));
+    cameraController->ChaseImmediate(character->FlowCamera());
+    Speed = part->speed;
+    BonusCoinElement::XCount = 1;
+    EarnedGem = 0;
+    if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
+    if (progressArrow && progressArrow->gameObject().parent()) progressArrow->gameObject().parent()->setActive(false);
+    if (finishStage) finishStage->gameObject().setActive(false);
+    SceneMaster::Instance()->OpenScene(SceneID::Home);
+
+    int levelNumber = Profile::Instance()->Level();
+    quietly([&] {
+        if (levelNumber % 3 == 0 && AdManager::Instance) AdManager::Instance->RequestForReview();
+        Analytics::Instance()->LogEvent("StartLevel_" + std::to_string(levelNumber));
+    });
+    quietly([] {
+        if (!AdManager::Instance) return;
+        AdManager::Instance->LoadInterstitialAd();
+        AdManager::Instance->LoadRewardedVideoAd();
+    });
+    if (character->playerBehaviorController) character->playerBehaviorController->Init(level.get());
+}
+
+void Gameplay::Play() {
+    SceneMaster::Instance()->CloseScene(SceneID::Home);
+    character->Play();
+    if (progressArrow && progressArrow->gameObject().parent()) progressArrow->gameObject().parent()->setActive(true);
+    ChangeState(GameState::Play);
+}
+
+void Gameplay::DoFrame() {
+    if (!finished) level->DoFrame();
+    character->Move();
+    cameraController->Chase(character->FlowCamera());
+    if (progressArrow) {
+        float ratio = level->GlobalTravelDistance() / level->Length();
+        float x = 610.f * engine::clamp01(ratio);
+        progressArrow->anchoredPosition = {x, progressArrow->anchoredPosition.y};
+    }
+}
+
+void Gameplay::Win() {
+    if (progressArrow && progressArrow->gameObject().parent()) progressArrow->gameObject().parent()->setActive(false);
+    if (character && character->playerBehaviorController)
+        EarnedGem += character->playerBehaviorController->currentPoint * GameConstanst::COIN_MUL_VALUE;
+    ChangeState(GameState::Win);
+}
+
+void Gameplay::Lose() {
+    character->Lose();
+    ChangeState(GameState::Lose);
+}
+
+void Gameplay::PlaceFinishStage() {
+    FinishLine* finish = level ? level->gameObject().getComponentInChildren<FinishLine>() : nullptr;
+    if (!finish || !finish->finalPoint || !finishStage) return;
+    engine::Transform& finalPoint = *finish->finalPoint;
+    finalPoint.setParent(transform().parent(), true);
+    engine::Transform& stage = finishStage->transform();
+    stage.setPosition(finalPoint.transformPoint({0.f, 0.f, 15.f}));
+    stage.setRotation(engine::lookRotation(level->CurrentPart()->OutDirection(), engine::kUp));
+    finishStage->gameObject().setActive(true);
+}
+
+void Gameplay::FiniLineEnter(bool v) {
+    if (v) PlaceFinishStage();
+}
+
+void Gameplay::Land() {
+    if (finished) return;
+    finished = true;
+    if (finishStage && finishStage->xText) finishStage->xText->text = "X" + std::to_string(BonusCoinElement::XCount);
+    PlaceFinishStage();
+
+    engine::Transform& head = character->Head()->transform();
+    tw::moveLocalY(head, 0.f, 0.5f);
+    tw::moveLocalX(head, 0.f, 0.5f);
+    tw::rotateLocal(head, {0.f, 0.f, 0.f}, 0.5f);
+
+    engine::Transform& body = character->transform();
+    float distance = glm::distance(body.position(), finishStage->transform().position());
+    if (PlayerBehaviorController* wealth = character->playerBehaviorController.get())
+        if (DogAnimator* dog = wealth->dogAnimator.get()) dog->transform().setLocalPosition({1.3f, 0.f, 0.f});
+    body.setParent(&finishStage->transform(), true);
+    float duration = distance / Speed;
+
+    engine::Ref<Gameplay> self(this);
+    tw::moveLocal(body, {0.f, 0.f, 0.f}, duration).setEase(tw::Ease::Linear).onComplete([self] {
+        if (self) self->LandingReached();
+    });
+    engine::Engine::current().delayedCall(duration * 0.5f, true, [self] {
+        if (self) self->LandingHalfway();
+    });
+}
+
+void Gameplay::LandingReached() {
+    if (PlayerBehaviorController* wealth = character->playerBehaviorController.get()) {
+        wealth->ApplyDogWalk(false);
+        wealth->HumanMode();
+        if (wealth->anim) wealth->anim->setTrigger("Win");
+    }
+    engine::GameObject* head = character->Head();
+    if (finishStage->finishCamera) finishStage->finishCamera->transform().setParent(&head->transform(), true);
+    tw::rotateLocal(head->transform(), {0.f, 180.f, 0.f}, 0.5f);
+    Win();
+}
+
+void Gameplay::LandingHalfway() {
+    cameraController->ChaseEnable = false;
+    cameraController->gameObject().setActive(false);
+    if (finishStage->finishCamera) finishStage->finishCamera->setEnabled(true);
+}
+
+engine::Routine Gameplay::IEChangeSpeed(float target, float totalTime) {
+    Speed = target;
+    co_await engine::waitSeconds(totalTime);
+    Speed = level->CurrentPart()->speed;
+}
+
+void Gameplay::SpeedUp() {
+    startRoutine(IEChangeSpeed(level->CurrentPart()->speed * 1.7f, 5.f));
+    SoundManager::Instance()->PlaySFX("DM-CGS-15", 1.f);
+}
+
+void Gameplay::SpeedDown() {
+    float target = level->CurrentPart()->speed * 0.8f;
+    if (Speed <= target) return;
+    stopRoutine(speedDownRoutine);
+    speedDownRoutine = startRoutine(IEChangeSpeed(target, 1.f));
+}
+
+void Gameplay::ShowKeyAmount() {
+    if (!keyGroup) return;
+    engine::ui::CanvasGroup& group = *keyGroup;
+    group.alpha = 0.f;
+    tw::fade(group, 1.f, 0.3f);
+    int keys = Profile::Instance()->KeyAmount();
+    engine::Transform& slots = group.transform();
+    for (int index = 1; index <= 3; ++index) {
+        engine::Transform* slot = slots.child(index);
+        if (!slot) continue;
+        if (engine::Transform* mark = slot->child(0)) mark->gameObject().setActive(keys >= index);
+        if (index == keys) {
+            slot->setLocalScale(engine::Vec3(0.f));
+            tw::scaleTo(*slot, 1.f, 0.5f).setDelay(0.3f).setEase(tw::Ease::OutBack);
+        }
+    }
+    tw::fade(group, 0.f, 0.3f).setDelay(3.5f);
+}

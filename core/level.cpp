@@ -1,0 +1,114 @@
+#include "core/level.h"
+
+#include "core/character.h"
+#include "core/gameplay.h"
+#include "engine/tween/tween.h"
+
+ENGINE_REGISTER_COMPONENT(Level, "Level");
+
+void LevelPart::SetActiveEnvironment(bool _active) {
+    for (EnvironmentPart* e : gameObject().getComponentsInChildren<EnvironmentPart>(true))
+        e->gameObject().setActive(_active);
+}
+
+LevelPart* Level::CurrentPart() const {
+    if (levelParts.empty()) return nullptr;
+    int i = std::clamp(iPath, 0, static_cast<int>(levelParts.size()) - 1);
+    return levelParts[static_cast<size_t>(i)];
+}
+
+void Level::CollectParts() { levelParts = gameObject().getComponentsInChildren<LevelPart>(false); }
+
+void Level::Init() {
+    totalPartTravelDistance = 0.f;
+    length = 0.f;
+
+    int k = engine::random().range(0, 3);
+    if (const engine::GameObject* finish = engine::resources().loadObject("FinishLine_" + std::to_string(k))) {
+        engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
+        copy->transform().setAsLastSibling();
+    }
+
+    ValidateLevelPart();
+    CollectParts();
+    for (LevelPart* part : levelParts) {
+        part->Init();
+        // The finish line itself does not count towards the level's length.
+        if (part->typeName() != "FinishLine") length += part->Length();
+    }
+    iPath = 0;
+    for (size_t i = 0; i < levelParts.size(); ++i) levelParts[i]->SetActiveEnvironment(i < 2);
+}
+
+void Level::ValidateLevelPart() {
+    CollectParts();
+    for (size_t i = 0; i < levelParts.size(); ++i) {
+        LevelPart* part = levelParts[i];
+        if (i + 1 < levelParts.size()) part->Next = levelParts[i + 1];
+        if (i > 0) {
+            LevelPart* before = levelParts[i - 1];
+            part->Backward = before;
+            // Each part is already in its final place when the next one reads it.
+            part->transform().setRotation(engine::lookRotation(before->OutDirection(), engine::kUp));
+            part->transform().setPosition(before->EndPoint());
+        }
+    }
+    RefreshEnvironment();
+}
+
+void Level::RefreshEnvironment() {
+    environmentParts = gameObject().getComponentsInChildren<EnvironmentPart>(true);
+    for (EnvironmentPart* e : environmentParts) e->ActiveTheme(theme);
+}
+
+void Level::RandomTheme() { theme = static_cast<EnvironmentTheme>(engine::random().range(0, 4)); }
+
+void Level::PlaceCharacter(LevelPart& part, float t) {
+    Gameplay* game = Gameplay::Instance;
+    if (!game || !game->character) return;
+    engine::Transform& c = game->character->transform();
+    c.setRotation(part.GetDirectionAtTime(t));
+    c.setPosition(part.GetPointAtTime(t));
+}
+
+void Level::DoFrame() {
+    Gameplay* game = Gameplay::Instance;
+    travelDistance += engine::time().smoothDeltaTime() * game->Speed;
+    LevelPart* part = CurrentPart();
+    if (travelDistance <= part->Length()) {
+        PlaceCharacter(*part, travelDistance / part->Length());
+        return;
+    }
+    // Leaving the part: what lies beyond its end is dropped.
+    travelDistance = 0.f;
+    totalPartTravelDistance += part->Length();
+    part->Exit();
+    iPath += 1;
+    LevelPart* next = CurrentPart();
+    next->Enter();
+    next->SetActiveEnvironment(true);
+    if (LevelPart* after = next->Next.get()) after->SetActiveEnvironment(true);
+    if (LevelPart* before = next->Backward.get()) before->SetActiveEnvironment(false);
+    game->Speed = next->speed;
+    int count = static_cast<int>(levelParts.size());
+    if (iPath >= count) {
+        game->Win();
+        return;
+    }
+    if (iPath == count - 2) StartApproachFog();
+}
+
+void Level::StartApproachFog() {
+    engine::tween::value(0.f, 1.f, 4.f, [](float v) {
+        float t = engine::clamp01(v);
+        engine::RenderSettings& r = engine::Engine::current().renderSettings();
+        r.fogStartDistance += t * (GameConstanst::FogStartDistanceNear - r.fogStartDistance);
+        r.fogEndDistance += t * (GameConstanst::FogEndDistanceNear - r.fogEndDistance);
+    });
+}
+
+void Level::ThrowBack(float distance) {
+    travelDistance -= distance;
+    LevelPart* part = CurrentPart();
+    PlaceCharacter(*part, travelDistance / part->Length());
+}

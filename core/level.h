@@ -1,0 +1,52 @@
+#pragma once
+// The level runner: a chain of level parts laid end to end. Every frame it advances the
+// distance travelled along the current part and puts the character at that point and
+// heading, handing over to the next part when the distance passes the end.
+
+#include "core/game_constanst.h"
+#include "core/level_part.h"
+#include "track/environment.h"
+
+#include <vector>
+
+class Level : public engine::Component {
+public:
+    std::vector<LevelPart*> levelParts;
+    EnvironmentTheme theme = EnvironmentTheme::PurpleCity;
+    int iPath = 0;
+    float travelDistance = GameConstanst::StartPosition;
+    float totalPartTravelDistance = 0.f;
+    int HealthyFoodPoints = 0;
+    int FastFoodPoints = 0;
+    int totalCoins = 0;
+    std::vector<class EnvironmentPart*> environmentParts;
+
+    void Init();
+    void DoFrame();
+    /// Moves the runner back along the current part (no clamping) and re-places the character.
+    void ThrowBack(float distance);
+    void ValidateLevelPart();
+    void ManualInit() { ValidateLevelPart(); }
+    void RefreshEnvironment();
+    void RandomTheme();
+
+    LevelPart* CurrentPart() const;
+    float TravelDistance() const { return travelDistance; }
+    float TravelTime() const { return travelDistance / CurrentPart()->Length(); }
+    float GlobalTravelDistance() const { return totalPartTravelDistance + travelDistance; }
+    float Length() const { return length; }
+    float Width() const { return CurrentPart()->Width(); }
+
+    void visitFields(engine::FieldVisitor& v) override {
+        v.field("theme", theme);
+        v.field("HealthyFoodPoints", HealthyFoodPoints);
+        v.field("FastFoodPoints", FastFoodPoints);
+        v.field("totalCoins", totalCoins);
+    }
+
+private:
+    void CollectParts();
+    void PlaceCharacter(LevelPart& part, float t);
+    void StartApproachFog();
+    float length = 0.f;
+};

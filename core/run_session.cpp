@@ -1,0 +1,63 @@
+#include "core/run_session.h"
+
+#include "core/gameplay.h"
+#include "elements/bonus_coin_element.h"
+#include "elements/player_behavior_controller.h"
+#include "core/character.h"
+#include "meta/profile.h"
+
+namespace {
+// The screens after a run get a second to open before the session ends.
+constexpr int kSettleFrames = 60;
+}  // namespace
+
+RunSession::RunSession(int level, float maxSeconds) : level_(level), maxSeconds_(maxSeconds) {
+    Profile::Instance()->SetLevel(level);
+    engine::world().loadScene("Main");
+    engine::world().loadScene("Gameplay");
+    startFrame_ = engine::time().frameCount();
+}
+
+bool RunSession::step() {
+    engine::Engine& e = engine::Engine::current();
+    e.step();
+    Gameplay* game = Gameplay::Instance;
+    if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < 600;
+    const StateKey& state = game->stateManager.CurrentStateKey();
+    if (!started_ && state == StateKey(Gameplay::GameState::Init)) {
+        started_ = true;
+        game->Play();
+    } else if (started_ && endFrame_ < 0) {
+        if (state == StateKey(Gameplay::GameState::Win)) result_ = "win";
+        if (state == StateKey(Gameplay::GameState::Lose)) result_ = "lose";
+        if (result_ != "running") endFrame_ = e.time().frameCount();
+        if (everyFrame && endFrame_ < 0) everyFrame();
+    }
+    if (endFrame_ >= 0) return e.time().frameCount() - endFrame_ < kSettleFrames;
+    return e.time().time() < maxSeconds_;
+}
+
+RunSummary RunSession::play() {
+    while (step()) {
+    }
+    return summary();
+}
+
+RunSummary RunSession::summary() const {
+    RunSummary s;
+    s.level = level_;
+    s.result = result_;
+    s.frames = (endFrame_ >= 0 ? endFrame_ : engine::time().frameCount()) - startFrame_;
+    s.multiplier = BonusCoinElement::XCount;
+    if (Gameplay* game = Gameplay::Instance) {
+        s.earnedGem = game->EarnedGem;
+        if (game->character && game->character->playerBehaviorController)
+            s.wealth = game->character->playerBehaviorController->currentPoint;
+    }
+    if (Profile* profile = Profile::Instance()) {
+        s.profileLevel = profile->Level();
+        s.coins = profile->Coins();
+        s.keys = profile->KeyAmount();
+    }
+    return s;
+}

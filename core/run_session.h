@@ -1,0 +1,46 @@
+#pragma once
+// Plays one level without a player: boots the game, loads the gameplay scene at the chosen
+// level, starts the run as soon as it is set up, and watches it to its end. Used by the
+// headless runner, the tests and the benchmarks.
+
+#include "engine/engine.h"
+
+#include <functional>
+#include <string>
+
+struct RunSummary {
+    int level = 0;
+    std::string result = "running";  // "win", "lose" or "running"
+    int64_t frames = 0;              // frames until the run ended (or until the time ran out)
+    int earnedGem = 0;
+    int wealth = 0;
+    int multiplier = 1;
+    int profileLevel = 0;
+    int coins = 0;
+    int keys = 0;
+};
+
+class RunSession {
+public:
+    /// `level` is the profile level to play; `maxSeconds` of game time end a run that is
+    /// still going.
+    RunSession(int level, float maxSeconds);
+
+    /// Called every frame after the run has started (the bot steers here).
+    std::function<void()> everyFrame;
+
+    /// One frame. Returns false once the run has ended and the screens after it have had a
+    /// second to open, or the time ran out.
+    bool step();
+    /// Steps until the end.
+    RunSummary play();
+    RunSummary summary() const;
+
+private:
+    int level_;
+    float maxSeconds_;
+    bool started_ = false;
+    int64_t endFrame_ = -1;
+    int64_t startFrame_ = 0;
+    std::string result_ = "running";
+};
