@@ -28,7 +28,7 @@ void WinState::Enter(engine::Object* data) {
     engine::Engine::current().haptics().pulse(engine::HapticPulse::Success);
     Profile* profile = Profile::Instance();
     Analytics::Instance()->LogEvent(fmt::format("win_{0}", profile->Level()));
-    profile->SetLevel(profile->Level() + 1);
+    profile->Level(profile->Level() + 1);
     engine::tween::value(0.f, 1.f, 6.f, [](float v) {
         float t = engine::clamp01(v);
         engine::RenderSettings& r = engine::Engine::current().renderSettings();

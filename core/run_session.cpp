@@ -12,7 +12,7 @@ constexpr int kSettleFrames = 60;
 }  // namespace
 
 RunSession::RunSession(int level, float maxSeconds) : level_(level), maxSeconds_(maxSeconds) {
-    Profile::Instance()->SetLevel(level);
+    Profile::Instance()->Level(level);
     engine::world().loadScene("Main");
     engine::world().loadScene("Gameplay");
     startFrame_ = engine::time().frameCount();
