@@ -11,8 +11,9 @@ namespace {
 constexpr int kSettleFrames = 60;
 }  // namespace
 
-RunSession::RunSession(int level, float maxSeconds) : level_(level), maxSeconds_(maxSeconds) {
-    Profile::Instance()->Level(level);
+RunSession::RunSession(std::optional<int> level, float maxSeconds) : maxSeconds_(maxSeconds) {
+    if (level) Profile::Instance()->Level(*level);
+    level_ = Profile::Instance()->Level();
     engine::world().loadScene("Main");
     engine::world().loadScene("Gameplay");
     startFrame_ = engine::time().frameCount();

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 struct RunSummary {
@@ -22,9 +23,9 @@ struct RunSummary {
 
 class RunSession {
 public:
-    /// `level` is the profile level to play; `maxSeconds` of game time end a run that is
-    /// still going.
-    RunSession(int level, float maxSeconds);
+    /// `level` is the profile level to play (none: the profile's own); `maxSeconds` of game
+    /// time end a run that is still going.
+    RunSession(std::optional<int> level, float maxSeconds);
 
     /// Called every frame after the run has started (the bot steers here).
     std::function<void()> everyFrame;
