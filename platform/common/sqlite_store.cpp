@@ -5,7 +5,7 @@
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <system_error>
@@ -60,6 +60,12 @@ std::optional<std::string> scalar(sqlite3* db, const char* sql, int& code) {
     }
     sqlite3_finalize(s);
     return out;
+}
+
+// The check's report can run over many lines; the log gets the start of it on one.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.size() > 160 ? text.substr(0, 160) + "..." : text;
 }
 
 bool isPresent(const std::filesystem::path& p) {
@@ -146,7 +152,7 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
         auto check = scalar(db_, "PRAGMA quick_check", code);
         if (!check) return fail(code);
         if (*check != "ok") {
-            problem = "integrity check: " + *check;
+            problem = "integrity check: " + oneLine(*check);
             close();
             return OpenResult::Damaged;
         }
