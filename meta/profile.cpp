@@ -16,7 +16,9 @@ void Profile::onCreate() {
     });
 }
 
-void Profile::onInstanceDestroy() { engine::Engine::current().removeStageHook(saveHook_); }
+void Profile::onInstanceDestroy() {
+    engine::Engine::current().removeStageHook(saveHook_);
+}
 
 void Profile::onPause(bool paused) {
     if (paused) SaveData();
@@ -40,7 +42,8 @@ void Profile::VIP(bool value) {
 void Profile::Coins(int value) {
     data.coins = value;
     needSave = true;
-    if (EventManager* bus = EventManager::Instance()) bus->PostNotification(GameEvent::OnCoinChange, this);
+    if (EventManager* bus = EventManager::Instance())
+        bus->PostNotification(GameEvent::OnCoinChange, this);
 }
 
 void Profile::Level(int value) {
@@ -64,7 +67,9 @@ void Profile::CreateNewSkinProgress() {
     needSave = true;
 }
 
-void Profile::SaveData() { engine::Engine::current().store().setString(SAVE_NAME, data.ToJson()); }
+void Profile::SaveData() {
+    engine::Engine::current().store().setString(SAVE_NAME, data.ToJson());
+}
 
 void Profile::LoadData() {
     engine::KeyValueStore& store = engine::Engine::current().store();
@@ -90,7 +95,8 @@ void Profile::ClearUserData() {
     const std::filesystem::path& folder = e.app().persistentDataPath();
     if (!folder.empty()) {
         std::error_code ec;
-        for (const char* name : {"user.dat", "shop_save"}) std::filesystem::remove(folder / name, ec);
+        for (const char* name : {"user.dat", "shop_save"})
+            std::filesystem::remove(folder / name, ec);
     }
     // A live profile would write the old progress straight back at its next save.
     if (Profile* live = e.world().findObjectOfType<Profile>(true)) {

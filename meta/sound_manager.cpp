@@ -11,7 +11,9 @@ void SoundManager::onCreate() {
     if (!sfxAS) sfxAS = gameObject().addComponent<engine::AudioSource>();
 }
 
-std::map<std::string, const engine::AudioClip*>& SoundManager::Dict() { return dict; }
+std::map<std::string, const engine::AudioClip*>& SoundManager::Dict() {
+    return dict;
+}
 
 void SoundManager::PlaySFX(const std::string& key, float _volume) {
     // A stored volume outside 0..1 is bad data; a negative one must not reach the device.

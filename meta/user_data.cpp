@@ -63,7 +63,8 @@ template <class T>
 void member(const json& record, const char* name, T& out) {
     auto it = record.find(name);
     if (it == record.end()) return;
-    if (!read(*it, out)) engine::log::warn("Profile record: '{}' has the wrong type, keeping its default", name);
+    if (!read(*it, out))
+        engine::log::warn("Profile record: '{}' has the wrong type, keeping its default", name);
 }
 
 }  // namespace

@@ -18,19 +18,19 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kUpsert =
-    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+    "excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
 
-// Errors that say the file itself cannot serve as our database; anything else (busy, out of
-// memory, input/output) may pass, so the file is left alone.
+// Errors that say the file itself cannot serve as our database. Anything else (busy, read
+// only, out of memory, input/output) may pass or still hold good data, so the file is left
+// alone.
 bool isDamage(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
         case SQLITE_ERROR:  // a database of some other shape
             return true;
         default:
@@ -108,15 +108,18 @@ struct Reset {
 
 }  // namespace
 
-SqliteStore::SqliteStore() { openInMemory(); }
+SqliteStore::SqliteStore() {
+    openInMemory();
+}
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+SqliteStore::SqliteStore(const std::filesystem::path& file) {
     std::string problem;
     OpenResult result = open(file.string(), true, problem);
     if (result == OpenResult::Damaged && isPresent(file)) {
         if (auto aside = keepAside(file)) {
-            engine::log::error("Store '{}' is damaged or unreadable ({}); kept it as '{}' and started a fresh one",
-                               file.string(), problem, aside->string());
+            engine::log::error(
+                "Store '{}' is damaged or unreadable ({}); kept it as '{}' and started a fresh one",
+                file.string(), problem, aside->string());
             result = open(file.string(), true, problem);
         }
     }
@@ -124,17 +127,22 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
         persistent_ = true;
         return;
     }
-    engine::log::error("Store '{}' cannot be opened ({}); this session's progress stays in memory only",
-                       file.string(), problem);
+    engine::log::error(
+        "Store '{}' cannot be opened ({}); this session's progress stays in memory only",
+        file.string(), problem);
     openInMemory();
 }
 
-SqliteStore::~SqliteStore() { close(); }
-
-SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk, std::string& problem) {
+SqliteStore::~SqliteStore() {
     close();
-    int code = sqlite3_open_v2(target.c_str(), &db_,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+}
+
+SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk,
+                                          std::string& problem) {
+    close();
+    int code =
+        sqlite3_open_v2(target.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int failure) {
         problem = describe(db_, failure);
         close();
@@ -147,7 +155,8 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
     if (onDisk) {
         auto mode = scalar(db_, "PRAGMA journal_mode=WAL", code);
         if (!mode) return fail(code);
-        if (*mode != "wal") engine::log::warn("Store '{}' runs without WAL (journal mode {})", target, *mode);
+        if (*mode != "wal")
+            engine::log::warn("Store '{}' runs without WAL (journal mode {})", target, *mode);
         if (!scalar(db_, "PRAGMA synchronous=NORMAL", code)) return fail(code);
         auto check = scalar(db_, "PRAGMA quick_check", code);
         if (!check) return fail(code);
@@ -159,8 +168,10 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
     }
     code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code);
-    for (auto [statement, sql] : {std::pair{&statements_.select, kSelect}, {&statements_.upsert, kUpsert},
-                                  {&statements_.remove, kDelete}, {&statements_.removeAll, kDeleteAll}}) {
+    for (auto [statement, sql] : {std::pair{&statements_.select, kSelect},
+                                  {&statements_.upsert, kUpsert},
+                                  {&statements_.remove, kDelete},
+                                  {&statements_.removeAll, kDeleteAll}}) {
         code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         if (code != SQLITE_OK) return fail(code);
     }
@@ -171,12 +182,13 @@ void SqliteStore::openInMemory() {
     std::string problem;
     persistent_ = false;
     if (open(":memory:", false, problem) != OpenResult::Ok)
-        engine::log::error("In-memory store cannot be opened ({}); nothing will be remembered", problem);
+        engine::log::error("In-memory store cannot be opened ({}); nothing will be remembered",
+                           problem);
 }
 
 void SqliteStore::close() {
-    for (sqlite3_stmt** s : {&statements_.select, &statements_.upsert, &statements_.remove,
-                             &statements_.removeAll}) {
+    for (sqlite3_stmt** s :
+         {&statements_.select, &statements_.upsert, &statements_.remove, &statements_.removeAll}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -204,7 +216,8 @@ void SqliteStore::write(sqlite3_stmt* s, std::string_view key, const char* what,
     bindText(s, 1, key);
     bind(s);
     int code = sqlite3_step(s);
-    if (code != SQLITE_DONE) engine::log::error("Store cannot {} '{}': {}", what, key, describe(db_, code));
+    if (code != SQLITE_DONE)
+        engine::log::error("Store cannot {} '{}': {}", what, key, describe(db_, code));
 }
 
 bool SqliteStore::hasKey(std::string_view key) {
@@ -224,7 +237,8 @@ int SqliteStore::getInt(std::string_view key, int defaultValue) {
 float SqliteStore::getFloat(std::string_view key, float defaultValue) {
     float out = defaultValue;
     select(key, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) == SQLITE_FLOAT) out = static_cast<float>(sqlite3_column_double(s, 0));
+        if (sqlite3_column_type(s, 0) == SQLITE_FLOAT)
+            out = static_cast<float>(sqlite3_column_double(s, 0));
     });
     return out;
 }
@@ -240,17 +254,17 @@ std::string SqliteStore::getString(std::string_view key, std::string_view defaul
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
-    write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+    write(statements_.upsert, key, "write",
+          [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
 }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
-    write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+    write(statements_.upsert, key, "write",
+          [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
-    write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) {
-        bindText(s, 2, value);
-    });
+    write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) { bindText(s, 2, value); });
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
@@ -262,7 +276,8 @@ void SqliteStore::deleteAll() {
     if (!s) return;
     Reset reset{s};
     int code = sqlite3_step(s);
-    if (code != SQLITE_DONE) engine::log::error("Store cannot delete every key: {}", describe(db_, code));
+    if (code != SQLITE_DONE)
+        engine::log::error("Store cannot delete every key: {}", describe(db_, code));
 }
 
 }  // namespace platform

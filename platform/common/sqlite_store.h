@@ -18,7 +18,7 @@ namespace platform {
 inline constexpr std::string_view kStoreFileName = "store.db";
 
 class SqliteStore final : public engine::KeyValueStore {
-public:
+  public:
     /// A store that lives in memory only (tests).
     SqliteStore();
     /// Opens or creates the database file. A damaged or unreadable file is kept aside next
@@ -42,7 +42,7 @@ public:
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
-private:
+  private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     struct Statements {
         sqlite3_stmt* select = nullptr;
@@ -62,7 +62,6 @@ private:
 
     sqlite3* db_ = nullptr;
     Statements statements_;
-    std::filesystem::path file_;
     bool persistent_ = false;
 };
 

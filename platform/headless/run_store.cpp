@@ -10,7 +10,8 @@ namespace platform::headless {
 
 RunStore::RunStore() {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "runner-store-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "runner-store-XXXXXX").string();
     if (!ec && mkdtemp(pattern.data())) {
         folder_ = pattern;
         temporary_ = true;

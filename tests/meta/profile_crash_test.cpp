@@ -104,7 +104,8 @@ TEST(ProfileCrash, KillDuringSavesNeverLosesOrCorruptsProgress) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver failed on its own";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the saver failed on its own";
         while (auto value = nextReport(fds[0])) last = *value;
         close(fds[0]);
 

@@ -12,7 +12,7 @@ using testing_support::StoreTest;
 namespace {
 
 class CoinListener : public engine::Component {
-public:
+  public:
     void OnCoin(GameEvent, engine::Component*, const EventParam&) { ++calls; }
     int calls = 0;
 };
@@ -38,7 +38,8 @@ TEST_F(ProfileTest, FirstLaunchGivesANewRecordAndWarnsOnce) {
     step(3);
     EXPECT_EQ(Profile::Instance(), p);
     EXPECT_EQ(logs.count(Level::Warning, "Init game data!"), 1);
-    EXPECT_EQ(store.writes(Profile::SAVE_NAME), 0) << "a new record waits for a change, a pause or quit";
+    EXPECT_EQ(store.writes(Profile::SAVE_NAME), 0)
+        << "a new record waits for a change, a pause or quit";
 }
 
 struct StoredRecord {
@@ -64,7 +65,8 @@ TEST_P(ProfileStoredRecord, LoadsWhatItCanAndKeepsDefaultsForTheRest) {
     EXPECT_EQ(logs.count(Level::Warning), GetParam().warnings);
 
     step(2);
-    EXPECT_EQ(memory.getString(Profile::SAVE_NAME, ""), GetParam().text) << "kept until the next write";
+    EXPECT_EQ(memory.getString(Profile::SAVE_NAME, ""), GetParam().text)
+        << "kept until the next write";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,21 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
         StoredRecord{"NotJson", "user data, not json {", UserData{}, 0},
         StoredRecord{"Empty", "", UserData{}, 0},
         StoredRecord{"NotAnObject", "[1,2]", UserData{}, 0},
-        StoredRecord{"WithoutKeyAmount",
-                     R"({"vip":true,"firstOpen":false,"rateShowed":true,"coins":120,"level":7,)"
-                     R"("currentSkin":"Cat","ownedSkins":["Bulldog","Cat"],"skinProgress":0.5,"unlockSkinIndex":2})",
-                     record([](UserData& d) {
-                         d.vip = true;
-                         d.firstOpen = false;
-                         d.rateShowed = true;
-                         d.coins = 120;
-                         d.level = 7;
-                         d.currentSkin = "Cat";
-                         d.ownedSkins = {"Bulldog", "Cat"};
-                         d.skinProgress = 0.5f;
-                         d.unlockSkinIndex = 2;
-                     }),
-                     0},
+        StoredRecord{
+            "WithoutKeyAmount",
+            R"({"vip":true,"firstOpen":false,"rateShowed":true,"coins":120,"level":7,)"
+            R"("currentSkin":"Cat","ownedSkins":["Bulldog","Cat"],"skinProgress":0.5,"unlockSkinIndex":2})",
+            record([](UserData& d) {
+                d.vip = true;
+                d.firstOpen = false;
+                d.rateShowed = true;
+                d.coins = 120;
+                d.level = 7;
+                d.currentSkin = "Cat";
+                d.ownedSkins = {"Bulldog", "Cat"};
+                d.skinProgress = 0.5f;
+                d.unlockSkinIndex = 2;
+            }),
+            0},
         StoredRecord{"WrongTypes",
                      R"({"coins":"lots","level":4,"keyAmount":2.5,"vip":1,"ownedSkins":["A",3],)"
                      R"("unlockSkinIndex":99999999999})",
@@ -99,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProfileTest, EveryCoinsAssignmentPostsOnCoinChange) {
     Profile* p = Profile::Instance();
     auto* listener = engine->world().createObject("Listener")->addComponent<CoinListener>();
-    EventManager::Instance()->AddListener(GameEvent::OnCoinChange,
-                                          EventManager::OnEvent::Bind<&CoinListener::OnCoin>(listener));
+    EventManager::Instance()->AddListener(
+        GameEvent::OnCoinChange, EventManager::OnEvent::Bind<&CoinListener::OnCoin>(listener));
 
     p->Coins(p->Coins());
     EXPECT_EQ(listener->calls, 1);

@@ -28,7 +28,8 @@ using SettingsTest = StoreTest;
 
 TEST_F(SettingsTest, InvertedSwitchesAreOnWhileTheStoredValueIsZero) {
     const Switch switches[] = {
-        {"isHapticsOn", [] { return Settings::isHapticsOn(); }, [](bool v) { Settings::isHapticsOn(v); }},
+        {"isHapticsOn", [] { return Settings::isHapticsOn(); },
+         [](bool v) { Settings::isHapticsOn(v); }},
         {"isNotifications", [] { return Settings::isNotifications(); },
          [](bool v) { Settings::isNotifications(v); }},
         {"isSoundFx", [] { return Settings::isSoundFx(); }, [](bool v) { Settings::isSoundFx(v); }},
@@ -53,7 +54,8 @@ TEST_F(SettingsTest, InvertedSwitchesAreOnWhileTheStoredValueIsZero) {
 TEST_F(SettingsTest, ConsentCountsOnlyForAStoredOne) {
     auto consent = [] { return Settings::isCCPA_GDPR(); };
     EXPECT_FALSE(readWith(memory, "CCPA", std::nullopt, consent));
-    for (int value : {0, 2, -1, 100}) EXPECT_FALSE(readWith(memory, "CCPA", value, consent)) << value;
+    for (int value : {0, 2, -1, 100})
+        EXPECT_FALSE(readWith(memory, "CCPA", value, consent)) << value;
     EXPECT_TRUE(readWith(memory, "CCPA", 1, consent));
     memory.setFloat("CCPA", 1.f);
     EXPECT_FALSE(Settings::isCCPA_GDPR()) << "a float is not the stored flag";

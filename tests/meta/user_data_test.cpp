@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 TEST(UserData, NewRecordIsCompactJsonWithEveryMemberInOrder) {
-    EXPECT_EQ(UserData{}.ToJson(),
-              R"({"vip":false,"firstOpen":true,"rateShowed":false,"coins":0,"level":1,)"
-              R"("currentSkin":"Bulldog","ownedSkins":[],"skinProgress":0.0,"unlockSkinIndex":0,"keyAmount":0})");
+    EXPECT_EQ(
+        UserData{}.ToJson(),
+        R"({"vip":false,"firstOpen":true,"rateShowed":false,"coins":0,"level":1,)"
+        R"("currentSkin":"Bulldog","ownedSkins":[],"skinProgress":0.0,"unlockSkinIndex":0,"keyAmount":0})");
 }
 
 TEST(UserData, ChangedRecordReadsBackToTheSameValues) {

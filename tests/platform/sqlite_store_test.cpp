@@ -52,7 +52,8 @@ std::string randomBytes(size_t n, unsigned seed) {
 std::vector<std::filesystem::path> setAside(const TempDir& dir) {
     std::vector<std::filesystem::path> out;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        if (entry.path().filename().string().starts_with("store.db.damaged-")) out.push_back(entry.path());
+        if (entry.path().filename().string().starts_with("store.db.damaged-"))
+            out.push_back(entry.path());
     return out;
 }
 
@@ -140,7 +141,8 @@ TEST_P(SqliteStoreDamage, KeepsTheDamagedFileAsideAndStartsAFreshStore) {
     const auto file = dir / "store.db";
     {
         SqliteStore store(file);
-        for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 200; ++i)
+            store.setString("key" + std::to_string(i), std::string(100, 'v'));
     }
     GetParam().spoil(file);
     const std::string damaged = readFile(file);
@@ -164,17 +166,18 @@ TEST_P(SqliteStoreDamage, KeepsTheDamagedFileAsideAndStartsAFreshStore) {
     EXPECT_EQ(pragma(file, "PRAGMA integrity_check"), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SqliteStoreDamage,
-    ::testing::Values(
-        Damage{"GarbageBytes",
-               [](const std::filesystem::path& f) {
-                   std::filesystem::remove(f);
-                   writeFile(f, randomBytes(8192, 1));
-               }},
-        Damage{"SpoiledPages",  // a sound header over broken pages
-               [](const std::filesystem::path& f) { writeFile(f, randomBytes(12000, 2), 4096); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteStoreDamage,
+                         ::testing::Values(Damage{"GarbageBytes",
+                                                  [](const std::filesystem::path& f) {
+                                                      std::filesystem::remove(f);
+                                                      writeFile(f, randomBytes(8192, 1));
+                                                  }},
+                                           Damage{
+                                               "SpoiledPages",  // a sound header over broken pages
+                                               [](const std::filesystem::path& f) {
+                                                   writeFile(f, randomBytes(12000, 2), 4096);
+                                               }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteStore, SecondDamagedFileGetsItsOwnName) {
     TempDir dir;
