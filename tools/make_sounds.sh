@@ -5,7 +5,7 @@ set -euo pipefail
 
 if ! command -v sox >/dev/null 2>&1; then
     if [ "$(id -u)" -eq 0 ]; then
-        apt-get install -y sox >/dev/null
+        apt-get install -y sox >/dev/null || { apt-get update >/dev/null && apt-get install -y sox >/dev/null; }
     else
         echo "make_sounds: sox is missing; install it with: sudo apt-get install sox" >&2
         exit 1
