@@ -270,6 +270,8 @@ const AudioClip* Resources::loadClip(std::string_view path) {
             log::error("Sound '{}' is not a readable WAV file", path);
         }
     }
+    // Only clips that loaded are kept: a missing one is looked for again next time.
+    if (!clip) return nullptr;
     const AudioClip* raw = clip.get();
     clips_.emplace(std::string(path), std::move(clip));
     return raw;
