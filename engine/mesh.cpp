@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Mesh::setSubMeshCount(int count) { subMeshes.resize(static_cast<size_t>(std::max(count, 0))); }
+void Mesh::setSubMeshCount(int count) {
+    subMeshes.resize(static_cast<size_t>(std::max(count, 0)));
+}
 
 void Mesh::recalculateBounds() {
     if (vertices.empty()) {

@@ -20,7 +20,9 @@ Vec3 AirLine::OutDirection() {
     return before ? before->OutDirection() : transform().forward();
 }
 
-Vec3 AirLine::EndPoint() { return transform().position() + OutDirection() * length; }
+Vec3 AirLine::EndPoint() {
+    return transform().position() + OutDirection() * length;
+}
 
 Vec3 AirLine::LandingPoint() {
     LevelPart* next = Next.get();
@@ -31,13 +33,15 @@ Vec3 AirLine::GetPointAtTime(float t) {
     const Vec3 a = transform().position();
     const Vec3 b = LandingPoint();
     const float c = std::clamp(t, 0.f, 1.f);
-    flyingPosition = Vec3(a.x + (b.x - a.x) * c, a.y + (b.y - a.y) * t + flyHeight * flyCurve.Evaluate(t),
-                          a.z + (b.z - a.z) * c);
+    flyingPosition =
+        Vec3(a.x + (b.x - a.x) * c, a.y + (b.y - a.y) * t + flyHeight * flyCurve.Evaluate(t),
+             a.z + (b.z - a.z) * c);
     return flyingPosition;
 }
 
 Quat AirLine::GetDirectionAtTime(float) {
-    return engine::lookRotation(engine::normalize(LandingPoint() - transform().position()), engine::kUp);
+    return engine::lookRotation(engine::normalize(LandingPoint() - transform().position()),
+                                engine::kUp);
 }
 
 void AirLine::Init() {

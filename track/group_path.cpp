@@ -15,11 +15,15 @@ using engine::Vec3;
 namespace {
 
 /// clamp01 that also maps a fraction that is not a number to 0.
-float clampFraction(float v) { return v > 0.f ? std::min(v, 1.f) : 0.f; }
+float clampFraction(float v) {
+    return v > 0.f ? std::min(v, 1.f) : 0.f;
+}
 
 }  // namespace
 
-void RoadSegment::onCreate() { meshFilter = gameObject().getComponent<engine::MeshFilter>(); }
+void RoadSegment::onCreate() {
+    meshFilter = gameObject().getComponent<engine::MeshFilter>();
+}
 
 void RoadSegment::visitFields(engine::FieldVisitor& v) {
     LevelPart::visitFields(v);
@@ -39,7 +43,8 @@ void RoadSegment::AppendPiece(std::unique_ptr<Path> piece) {
     tangents.insert(tangents.end(), t.begin(), t.end());
     paths.push_back(std::move(piece));
     const size_t n = evenlySpacedPoints.size();
-    if (n >= 2) currentDirection = engine::normalize(evenlySpacedPoints[n - 1] - evenlySpacedPoints[n - 2]);
+    if (n >= 2)
+        currentDirection = engine::normalize(evenlySpacedPoints[n - 1] - evenlySpacedPoints[n - 2]);
 }
 
 void RoadSegment::CalculateEvenlySpacedPoints() {
@@ -62,7 +67,8 @@ void RoadSegment::CalculateEvenlySpacedPoints() {
             turn->Create({leftPoint, from, rightPoint}, SPACING, RESOLUTION);
             AppendPiece(std::move(turn));
         }
-        Vec3 straightStart = startPoint ? from : evenlySpacedPoints.back() + currentDirection * SPACING;
+        Vec3 straightStart =
+            startPoint ? from : evenlySpacedPoints.back() + currentDirection * SPACING;
         Vec3 straightEnd = endPoint ? to : engine::lerp(to, from, p);
         auto straight = std::make_unique<LinearPath>();
         straight->Create({straightStart, straightEnd}, SPACING, RESOLUTION);

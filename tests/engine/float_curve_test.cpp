@@ -32,24 +32,22 @@ TEST_P(FloatCurveCases, Evaluates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FloatCurveCases,
-    ::testing::Values(CurveCase{"NoKeys", {}, 0.3f, 0.f},
-                      CurveCase{"OneKeyBefore", {{{2.f, 7.f, 1.f, 1.f}}}, -5.f, 7.f},
-                      CurveCase{"OneKeyAfter", {{{2.f, 7.f, 1.f, 1.f}}}, 9.f, 7.f},
-                      CurveCase{"BeforeFirstKeyHoldsItsValue", kRamp, -1.f, 0.f},
-                      CurveCase{"AfterLastKeyHoldsItsValue", kRamp, 3.f, 1.f},
-                      CurveCase{"AtFirstKey", kRamp, 0.f, 0.f},
-                      CurveCase{"AtLastKey", kRamp, 1.f, 1.f},
-                      // Flat tangents ease in and out: 3s^2 - 2s^3.
-                      CurveCase{"FlatTangentsQuarter", kRamp, 0.25f, 0.15625f},
-                      CurveCase{"FlatTangentsHalf", kRamp, 0.5f, 0.5f},
-                      // Tangents matching the chord give a straight line.
-                      CurveCase{"ChordTangentsAreLinear", kLine, 0.3f, 0.6f},
-                      CurveCase{"MiddleKeyExact", kHill, 0.5f, 1.f},
-                      CurveCase{"SecondSpan", kHill, 0.75f, 0.5f},
-                      CurveCase{"NotANumberGivesFirstValue", kHill,
-                                std::numeric_limits<float>::quiet_NaN(), 0.f},
-                      CurveCase{"ConstantInside", FloatCurve::Constant(0.f, 1.f, 1.f), 0.4f, 1.f},
-                      CurveCase{"ConstantOutside", FloatCurve::Constant(0.f, 1.f, 1.f), 5.f, 1.f}),
+    ::testing::Values(
+        CurveCase{"NoKeys", {}, 0.3f, 0.f},
+        CurveCase{"OneKeyBefore", {{{2.f, 7.f, 1.f, 1.f}}}, -5.f, 7.f},
+        CurveCase{"OneKeyAfter", {{{2.f, 7.f, 1.f, 1.f}}}, 9.f, 7.f},
+        CurveCase{"BeforeFirstKeyHoldsItsValue", kRamp, -1.f, 0.f},
+        CurveCase{"AfterLastKeyHoldsItsValue", kRamp, 3.f, 1.f},
+        CurveCase{"AtFirstKey", kRamp, 0.f, 0.f}, CurveCase{"AtLastKey", kRamp, 1.f, 1.f},
+        // Flat tangents ease in and out: 3s^2 - 2s^3.
+        CurveCase{"FlatTangentsQuarter", kRamp, 0.25f, 0.15625f},
+        CurveCase{"FlatTangentsHalf", kRamp, 0.5f, 0.5f},
+        // Tangents matching the chord give a straight line.
+        CurveCase{"ChordTangentsAreLinear", kLine, 0.3f, 0.6f},
+        CurveCase{"MiddleKeyExact", kHill, 0.5f, 1.f}, CurveCase{"SecondSpan", kHill, 0.75f, 0.5f},
+        CurveCase{"NotANumberGivesFirstValue", kHill, std::numeric_limits<float>::quiet_NaN(), 0.f},
+        CurveCase{"ConstantInside", FloatCurve::Constant(0.f, 1.f, 1.f), 0.4f, 1.f},
+        CurveCase{"ConstantOutside", FloatCurve::Constant(0.f, 1.f, 1.f), 5.f, 1.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FloatCurve, TangentsShapeTheSpan) {

@@ -56,7 +56,8 @@ TEST_F(GroupPathTest, TurnReplacesTheEndsOfBothLegs) {
     ExpectNear(s->OutDirection(), Vec3(1.f, 0.f, 0.f));
     // Consecutive samples stay about a spacing apart through the whole road.
     const auto& all = s->EvenlySpacedPoints();
-    for (size_t i = 1; i < all.size(); ++i) EXPECT_LE(glm::length(all[i] - all[i - 1]), 0.5f + 1e-3f);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LE(glm::length(all[i] - all[i - 1]), 0.5f + 1e-3f);
 }
 
 TEST_F(GroupPathTest, TurnShareIsClampedToTheWholeLeg) {
@@ -103,7 +104,8 @@ TEST_F(GroupPathTest, HeadingAtZeroIsTheFrameOfTheSecondSample) {
     s->Init();
     ASSERT_EQ(s->Tangents()[0], Vec3(0.f));
     ASSERT_EQ(s->Tangents()[1], Vec3(1.f, 0.f, 0.f));
-    ExpectSameRotation(s->GetDirectionAtTime(0.f), engine::quatXYZW(0.f, 0.7071068f, 0.f, 0.7071068f));
+    ExpectSameRotation(s->GetDirectionAtTime(0.f),
+                       engine::quatXYZW(0.f, 0.7071068f, 0.f, 0.7071068f));
 }
 
 TEST_F(GroupPathTest, HeadingLooksOneSampleAhead) {
@@ -115,9 +117,11 @@ TEST_F(GroupPathTest, HeadingLooksOneSampleAhead) {
     // At t = k / n the heading sits exactly on sample k + 1.
     for (size_t k : {size_t(5), size_t(40), n - 3}) {
         const float t = static_cast<float>(k) / static_cast<float>(n);
-        ExpectSameRotation(s->GetDirectionAtTime(t), engine::lookRotation(tangents[k + 1], normals[k + 1]), 0.05f);
+        ExpectSameRotation(s->GetDirectionAtTime(t),
+                           engine::lookRotation(tangents[k + 1], normals[k + 1]), 0.05f);
     }
-    ExpectSameRotation(s->GetDirectionAtTime(1.f), engine::lookRotation(tangents[n - 1], normals[n - 1]));
+    ExpectSameRotation(s->GetDirectionAtTime(1.f),
+                       engine::lookRotation(tangents[n - 1], normals[n - 1]));
 }
 
 TEST_F(GroupPathTest, UnderARotatedMovedParentAnswersInWorldSpace) {

@@ -107,7 +107,8 @@ TEST(CurvePath, StepCountGrowsWithDistanceFromTheOrigin) {
     const Vec3 shift(100.f, 0.f, 100.f);
     far.Create({kTurn[0] + shift, kTurn[1] + shift, kTurn[2] + shift}, 0.5f, 10.f);
     // Sum S = (4, 0, 56.5): |P0 - S| + |P2 - S| estimate, times resolution 10 times 10.
-    const float estimate = glm::length(Vec3(-4.f, 0.f, -40.f)) + glm::length(Vec3(0.f, 0.f, -36.5f));
+    const float estimate =
+        glm::length(Vec3(-4.f, 0.f, -40.f)) + glm::length(Vec3(0.f, 0.f, -36.5f));
     EXPECT_EQ(near.StepCount(), static_cast<int>(std::ceil(estimate * 10.f * 10.f)));
     EXPECT_GT(far.StepCount(), near.StepCount());
     const auto& s = far.EvenlyPoints();

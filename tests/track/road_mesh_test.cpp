@@ -62,10 +62,10 @@ TEST_F(RoadMeshTest, StraightSegmentMeshAsTabled) {
 TEST_F(RoadMeshTest, IndexTemplatesRunAlongTheSamples) {
     std::vector<Vec3> ups;
     auto m = BuildRoadMesh(StraightSamples(3), 3.f, 5.f, ups);
-    EXPECT_EQ(m->subMeshes[0], (std::vector<uint32_t>{0, 8, 1, 1, 8, 9, 8, 16, 9, 9, 16, 17,
-                                                      24, 25, 26, 25, 27, 26}));
+    EXPECT_EQ(m->subMeshes[0], (std::vector<uint32_t>{0, 8, 1, 1, 8, 9, 8, 16, 9, 9, 16, 17, 24, 25,
+                                                      26, 25, 27, 26}));
     EXPECT_EQ(m->subMeshes[1],
-              (std::vector<uint32_t>{4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5,
+              (std::vector<uint32_t>{4,  6,  14, 12, 4,  14, 5,  15, 7,  13, 15, 5,
                                      12, 14, 22, 20, 12, 22, 13, 23, 15, 21, 23, 13}));
     for (const auto& list : m->subMeshes)
         for (uint32_t index : list) EXPECT_LT(index, m->vertices.size());

@@ -18,13 +18,14 @@ namespace track_testing {
 
 /// An element that counts its set-ups.
 class CountingElement : public Element {
-public:
+  public:
     void Init() override { ++inits; }
     void OnHit(IPlayerCollider*) override {}
     int inits = 0;
 };
 
-inline void ExpectNear(const engine::Vec3& actual, const engine::Vec3& expected, float tolerance = 1e-4f) {
+inline void ExpectNear(const engine::Vec3& actual, const engine::Vec3& expected,
+                       float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << "x of " << engine::toString(actual);
     EXPECT_NEAR(actual.y, expected.y, tolerance) << "y of " << engine::toString(actual);
     EXPECT_NEAR(actual.z, expected.z, tolerance) << "z of " << engine::toString(actual);
@@ -36,7 +37,7 @@ inline void ExpectSameRotation(const engine::Quat& actual, const engine::Quat& e
 }
 
 class TrackTest : public ::testing::Test {
-protected:
+  protected:
     TrackTest() : engine_(std::make_unique<engine::Engine>(platform_.services())) {}
 
     engine::World& world() { return engine_->world(); }

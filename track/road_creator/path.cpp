@@ -16,8 +16,12 @@ int toIntOrSmallest(double whole) {
 
 }  // namespace
 
-int CeilToInt(float value) { return toIntOrSmallest(std::ceil(static_cast<double>(value))); }
-int FloorToInt(float value) { return toIntOrSmallest(std::floor(static_cast<double>(value))); }
+int CeilToInt(float value) {
+    return toIntOrSmallest(std::ceil(static_cast<double>(value)));
+}
+int FloorToInt(float value) {
+    return toIntOrSmallest(std::floor(static_cast<double>(value)));
+}
 
 void Path::Create(const std::vector<engine::Vec3>& points_, float spacing_, float resolution_) {
     points = points_;
