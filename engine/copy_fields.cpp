@@ -99,3 +99,14 @@ std::unique_ptr<GameObject> copyTree(const GameObject& original, RemapTable& tab
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+
+GameObject* objectOfTarget(Object* o) {
+    if (auto* g = dynamic_cast<GameObject*>(o)) return g;
+    if (auto* t = dynamic_cast<Transform*>(o)) return &t->gameObject();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->hasGameObject() ? &c->gameObject() : nullptr;
+    return nullptr;
+}
+
+}  // namespace engine::detail

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/guard.h"
 #include "engine/log.h"
 
 #include <algorithm>
@@ -115,6 +116,7 @@ void Engine::step() {
     if (quit_) return;
     float real = services_.frameClock ? services_.frameClock() : Time::kHeadlessFrame;
     int fixedSteps = time_.beginFrame(real);
+    world_.beginFrame();
 
     InputState& in = input_.mutableState();
     in.pointerPressed = in.pointerReleased = false;
@@ -142,19 +144,29 @@ void Engine::run(int frames) {
 
 int Engine::addStageHook(Stage stage, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_.push_back({id, stage, std::move(fn)});
+    hooks_.push_back(std::make_unique<Hook>(Hook{id, stage, std::move(fn), false}));
     return id;
 }
 
 void Engine::removeStageHook(int id) {
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
+        if (h->id == id) {
+            h->removed = true;
+            hooksDirty_ = true;
+        }
 }
 
 void Engine::runStage(Stage stage) {
-    for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].stage == stage && hooks_[i].fn) hooks_[i].fn();
-    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+    // Hooks may add or remove hooks while they run: the list is walked by index and removed
+    // hooks are only marked until the walk is over.
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        Hook* h = hooks_[i].get();
+        if (h->stage == stage && !h->removed) guarded("Frame system", h->fn);
+    }
+    if (hooksDirty_) {
+        std::erase_if(hooks_, [](const auto& h) { return h->removed; });
+        hooksDirty_ = false;
+    }
 }
 
 void Engine::addTeardownHook(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }

@@ -98,6 +98,7 @@ private:
         int id;
         Stage stage;
         std::function<void()> fn;
+        bool removed;
     };
     void runStage(Stage stage);
 
@@ -110,7 +111,8 @@ private:
     Input input_;
     RenderSettings renderSettings_;
     AppInfo app_;
-    std::vector<Hook> hooks_;
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    bool hooksDirty_ = false;
     std::vector<std::function<void()>> teardown_;
     int nextHookId_ = 1;
     bool quit_ = false;

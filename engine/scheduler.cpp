@@ -1,5 +1,6 @@
 #include "engine/scheduler.h"
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -163,7 +164,7 @@ void Scheduler::update() {
         calls_[i].cancelled = true;
         callsDirty_ = true;
         std::function<void()> fn = std::move(calls_[i].fn);
-        if (fn) fn();
+        if (fn) guarded("Delayed call", fn);
     }
     inUpdate_ = false;
     compactRoutines();

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include "engine/copy_fields.h"
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scheduler.h"
@@ -10,6 +11,20 @@
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+template <class Fn>
+void call(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::error("{} of {} on '{}' failed: {}", what, c.typeName(),
+                   c.hasGameObject() ? c.gameObject().name() : "", e.what());
+    } catch (...) {
+        log::error("{} of {} failed", what, c.typeName());
+    }
+}
+}  // namespace
 
 World::World(const Time& time, Scheduler& scheduler, Resources& resources)
     : time_(time), scheduler_(scheduler), resources_(resources) {
@@ -106,11 +121,11 @@ void World::notifyDestroyed(GameObject& o) {
     for (auto& c : o.components_) {
         if (c->enabledState_) {
             c->enabledState_ = false;
-            c->onDisable();
+            call(*c, "onDisable", [&] { c->onDisable(); });
         }
         removeFromLists(*c);
         scheduler_.forget(c.get());
-        if (c->created_) c->onDestroy();
+        if (c->created_) call(*c, "onDestroy", [&] { c->onDestroy(); });
     }
     for (auto& child : o.children_) notifyDestroyed(*child);
 }
@@ -144,11 +159,11 @@ void World::destroyNow(Component& c) {
     std::erase(componentDestroyQueue_, &c);
     if (c.enabledState_) {
         c.enabledState_ = false;
-        c.onDisable();
+        call(c, "onDisable", [&] { c.onDisable(); });
     }
     removeFromLists(c);
     scheduler_.forget(&c);
-    if (c.created_) c.onDestroy();
+    if (c.created_) call(c, "onDestroy", [&] { c.onDestroy(); });
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) {
@@ -191,7 +206,7 @@ void World::componentAttached(Component& c) {
     if (c.gameObject().activeInHierarchy_) {
         if (!c.created_) {
             c.created_ = true;
-            c.onCreate();
+            call(c, "onCreate", [&] { c.onCreate(); });
         }
         refreshEnabled(c);
     }
@@ -212,7 +227,7 @@ void World::refreshActive(GameObject& o, bool parentActive) {
             Component& c = *o.components_[i];
             if (now && !c.created_ && !c.destroyPending_) {
                 c.created_ = true;
-                c.onCreate();
+                call(c, "onCreate", [&] { c.onCreate(); });
                 if (!o.activeInHierarchy_) return;  // deactivated itself while being created
             }
             refreshEnabled(c);
@@ -228,12 +243,12 @@ void World::refreshEnabled(Component& c) {
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
     if (want) {
-        c.onEnable();
+        call(c, "onEnable", [&] { c.onEnable(); });
         if (c.enabledState_) addToLists(c);
     } else {
         removeFromLists(c);
         scheduler_.stopAll(&c);
-        c.onDisable();
+        call(c, "onDisable", [&] { c.onDisable(); });
     }
 }
 
@@ -290,7 +305,7 @@ void World::runStarts() {
         pendingStart_[i] = nullptr;
         c->startIndex_ = -1;
         c->started_ = true;
-        c->onStart();
+        call(*c, "onStart", [&] { c->onStart(); });
         if (c->enabledState_) addToLists(*c);
     }
     pendingStart_.clear();
@@ -307,17 +322,17 @@ void callPhase(std::vector<Component*>& list, Fn&& fn) {
 }  // namespace
 
 void World::runFixedStep() {
-    callPhase(lists_[1], [](Component& c) { c.onFixedStep(); });
+    callPhase(lists_[1], [](Component& c) { call(c, "onFixedStep", [&] { c.onFixedStep(); }); });
     compactLists();
 }
 
 void World::runFrame() {
-    callPhase(lists_[0], [](Component& c) { c.onFrame(); });
+    callPhase(lists_[0], [](Component& c) { call(c, "onFrame", [&] { c.onFrame(); }); });
     compactLists();
 }
 
 void World::runLateFrame() {
-    callPhase(lists_[2], [](Component& c) { c.onLateFrame(); });
+    callPhase(lists_[2], [](Component& c) { call(c, "onLateFrame", [&] { c.onLateFrame(); }); });
     compactLists();
 }
 
@@ -354,7 +369,9 @@ void World::endOfFrame(int64_t frame) {
     }
     compactLists();
 
-    // Scene operations due now, in the order they were asked for.
+    // Scene operations due now, in the order they were asked for. Operations asked for while
+    // these run (by the objects of a scene being loaded) wait for a later frame.
+    frameRunning_ = false;
     for (size_t i = 0; i < sceneOps_.size();) {
         if (sceneOps_[i].dueFrame > frame) {
             ++i;
@@ -406,14 +423,13 @@ void World::removeSceneLoadedListener(int id) {
 
 std::shared_ptr<AsyncOperation> World::loadScene(std::string_view name, LoadMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    // Due at the end of the frame that is running now (or of the next one between frames).
-    sceneOps_.push_back({SceneOp::Load, std::string(name), mode, 0, -1, op});
+    sceneOps_.push_back({SceneOp::Load, std::string(name), mode, 0, syncDueFrame(), op});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view name, LoadMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    sceneOps_.push_back({SceneOp::Load, std::string(name), mode, 0, time_.frameCount() + 1, op});
+    sceneOps_.push_back({SceneOp::Load, std::string(name), mode, 0, syncDueFrame() + 1, op});
     return op;
 }
 
@@ -421,8 +437,13 @@ std::shared_ptr<AsyncOperation> World::unloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<AsyncOperation>();
     scene.unloading_ = true;
     sceneOps_.push_back(
-        {SceneOp::Unload, scene.name(), LoadMode::Additive, scene.handle(), time_.frameCount() + 1, op});
+        {SceneOp::Unload, scene.name(), LoadMode::Additive, scene.handle(), syncDueFrame() + 1, op});
     return op;
+}
+
+int64_t World::syncDueFrame() const {
+    // During a frame: its own end; between frames: the end of the next one.
+    return frameRunning_ ? time_.frameCount() : time_.frameCount() + 1;
 }
 
 void World::runLoad(const SceneOp& op) {
@@ -479,7 +500,7 @@ void World::notifyPause(bool paused) {
             });
     });
     for (auto& c : all)
-        if (c) c->onPause(paused);
+        if (c) call(*c, "onPause", [&] { c->onPause(paused); });
 }
 
 void World::shutdown() {
@@ -494,7 +515,7 @@ void World::shutdown() {
             });
     });
     for (auto& c : all)
-        if (c) c->onQuit();
+        if (c) call(*c, "onQuit", [&] { c->onQuit(); });
     shuttingDown_ = true;
     while (!scenes_.empty()) runUnload(*scenes_.front());
     while (!survive_->roots_.empty()) destroyNow(*survive_->roots_.back());

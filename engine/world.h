@@ -63,6 +63,7 @@ public:
     void removeSceneLoadedListener(int id);
 
     // Frame phases, called by the engine in this order.
+    void beginFrame() { frameRunning_ = true; }
     void runStarts();
     void runFixedStep();
     void runFrame();
@@ -132,6 +133,10 @@ private:
     std::vector<std::pair<int, std::function<void(Scene&, LoadMode)>>> sceneLoaded_;
     int nextListenerId_ = 1;
     bool shuttingDown_ = false;
+    bool frameRunning_ = false;
+
+    /// The frame whose end a synchronous operation asked for now waits for.
+    int64_t syncDueFrame() const;
 };
 
 template <class Fn>

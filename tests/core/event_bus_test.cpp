@@ -1,0 +1,196 @@
+#include "core/dont_destroy.h"
+#include "core/event_manager.h"
+#include "core/game_const.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using testing_support::EngineTest;
+using testing_support::TempContent;
+
+class Lonely : public Singleton<Lonely> {};
+ENGINE_REGISTER_COMPONENT(Lonely, "Lonely");
+
+class Listener : public engine::Component {
+public:
+    std::vector<std::string>* out = nullptr;
+    std::string name;
+    std::function<void()> during;
+    void Heard(GameEvent e, engine::Component*, const EventParam& p) {
+        out->push_back(name + ":" + engine::enumName(e) + (ToText(p).empty() ? "" : "=" + ToText(p)));
+        if (during) {
+            auto fn = during;  // the action may clear itself
+            fn();
+        }
+    }
+    void Other(GameEvent, engine::Component*, const EventParam&) { out->push_back(name + ":other"); }
+    EventManager::OnEvent heard() { return EventManager::OnEvent::Bind<&Listener::Heard>(this); }
+};
+
+class Bus : public EngineTest {
+protected:
+    Listener* listener(const std::string& name) {
+        auto* l = make(name)->addComponent<Listener>();
+        l->out = &calls;
+        l->name = name;
+        return l;
+    }
+    EventManager& bus() { return *EventManager::Instance(); }
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(Bus, SingletonIsMadeOnceNamedAfterItsTypeAndSurvivesLoads) {
+    TempContent content;
+    content.write("Scenes/Next.json", R"({"roots": []})");
+    start(content.root());
+    Lonely* first = Lonely::Instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->gameObject().name(), "Lonely (Singleton)");
+    EXPECT_EQ(Lonely::Instance(), first);
+    world().loadScene("Next");
+    step();
+    EXPECT_EQ(Lonely::Instance(), first);
+    EXPECT_EQ(world().findObjectsOfType<Lonely>().size(), 1u);
+}
+
+TEST_F(Bus, SingletonFoundInTheSceneIsUsedAndNothingIsMade) {
+    auto* placed = make("placed")->addComponent<Lonely>();
+    EXPECT_EQ(Lonely::Instance(), placed);
+    EXPECT_EQ(world().findObjectsOfType<Lonely>().size(), 1u);
+}
+
+TEST_F(Bus, AfterAnInstanceIsDestroyedTheTypeAnswersNullWithAWarning) {
+    auto* placed = make("placed")->addComponent<Lonely>();
+    make("another")->addComponent<Lonely>();
+    EXPECT_EQ(Lonely::Instance(), placed);
+    world().destroy(&placed->gameObject());
+    step();
+    EXPECT_EQ(Lonely::Instance(), nullptr);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning,
+                         "[Singleton] Instance 'Lonely' already destroyed. Returning null."),
+              1);
+    // A new life of the app starts afresh.
+    start();
+    EXPECT_NE(Lonely::Instance(), nullptr);
+}
+
+TEST_F(Bus, QuittingShutsTheTypeDown) {
+    Lonely::Instance();
+    engine->quit();
+    EXPECT_EQ(Lonely::Instance(), nullptr);
+}
+
+TEST_F(Bus, ListenersRunInOrderDuplicatesIncluded) {
+    Listener* a = listener("a");
+    Listener* b = listener("b");
+    bus().AddListener(GameEvent::OnCoinChange, a->heard());
+    bus().AddListener(GameEvent::OnCoinChange, b->heard());
+    bus().AddListener(GameEvent::OnCoinChange, a->heard());
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    bus().PostNotification(GameEvent::OnLevelChange, nullptr);  // nobody listens
+    EXPECT_EQ(calls, (Calls{"a:OnCoinChange", "b:OnCoinChange", "a:OnCoinChange"}));
+    calls.clear();
+    bus().RemoveEvent(GameEvent::OnCoinChange, a->heard());  // the first of the two
+    bus().PostNotification(GameEvent::OnPreviewCoin, nullptr);
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr, 250);
+    EXPECT_EQ(calls, (Calls{"b:OnCoinChange=250", "a:OnCoinChange=250"}));
+}
+
+TEST_F(Bus, EqualityIsTheSameOperationOnTheSameObject) {
+    Listener* a = listener("a");
+    Listener* b = listener("b");
+    auto other = EventManager::OnEvent::Bind<&Listener::Other>(a);
+    EXPECT_TRUE(a->heard() == a->heard());
+    EXPECT_FALSE(a->heard() == b->heard());
+    EXPECT_FALSE(a->heard() == other);
+    bus().AddListener(GameEvent::OnCoinChange, a->heard());
+    bus().RemoveEvent(GameEvent::OnCoinChange, other);  // not added: nothing happens
+    bus().RemoveEvent(GameEvent::OnLevelEnd, a->heard());
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_EQ(calls, (Calls{"a:OnCoinChange"}));
+}
+
+TEST_F(Bus, RemoveEventDropsEveryListenerOfThatEvent) {
+    bus().AddListener(GameEvent::OnCoinChange, listener("a")->heard());
+    bus().AddListener(GameEvent::OnCoinChange, listener("b")->heard());
+    bus().RemoveEvent(GameEvent::OnCoinChange);
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Bus, ThePostWalksTheLiveList) {
+    Listener* a = listener("a");
+    Listener* b = listener("b");
+    Listener* c = listener("c");
+    Listener* late = listener("late");
+    bus().AddListener(GameEvent::OnCoinChange, a->heard());
+    bus().AddListener(GameEvent::OnCoinChange, b->heard());
+    bus().AddListener(GameEvent::OnCoinChange, c->heard());
+    // a removes itself: b shifts into a's place and is skipped in this post; a listener
+    // added during the post is called in the same post.
+    a->during = [&] {
+        a->during = nullptr;
+        bus().RemoveEvent(GameEvent::OnCoinChange, a->heard());
+        bus().AddListener(GameEvent::OnCoinChange, late->heard());
+    };
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_EQ(calls, (Calls{"a:OnCoinChange", "c:OnCoinChange", "late:OnCoinChange"}));
+}
+
+TEST_F(Bus, AListenerMayDropTheWholeListWhileBeingCalled) {
+    Listener* a = listener("a");
+    bus().AddListener(GameEvent::OnCoinChange, a->heard());
+    bus().AddListener(GameEvent::OnCoinChange, listener("b")->heard());
+    a->during = [&] { bus().RemoveEvent(GameEvent::OnCoinChange); };
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_EQ(calls, (Calls{"a:OnCoinChange"}));
+}
+
+TEST_F(Bus, ListenersOfDestroyedObjectsAreSkippedAndDroppedAfterASceneLoad) {
+    TempContent content;
+    content.write("Scenes/Next.json", R"({"roots": []})");
+    start(content.root());
+    Listener* a = listener("a");
+    world().surviveLoads(&a->gameObject());
+    Listener* gone = listener("gone");
+    bus().AddListener(GameEvent::OnCoinChange, gone->heard());
+    bus().AddListener(GameEvent::OnLevelEnd, gone->heard());
+    bus().AddListener(GameEvent::OnCoinChange, a->heard());
+    world().loadScene("Next");
+    step();  // "gone" is destroyed with its scene; the load cleans the bus up
+    EXPECT_EQ(bus().Listeners.count(GameEvent::OnLevelEnd), 0u);
+    ASSERT_EQ(bus().Listeners.at(GameEvent::OnCoinChange).size(), 1u);
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_EQ(calls, (Calls{"a:OnCoinChange"}));
+}
+
+TEST_F(Bus, DontDestroyKeepsItsObjectFromItsFirstFrame) {
+    TempContent content;
+    content.write("Scenes/Next.json", R"({"roots": []})");
+    start(content.root());
+    engine::Ref<engine::GameObject> o(make("keeper"));
+    o->addComponent<DontDestroy>();
+    step();
+    world().loadScene("Next");
+    step();
+    EXPECT_TRUE(o);
+}
+
+TEST_F(Bus, GameConstComesFromItsAssetOrDefaults) {
+    TempContent empty;
+    start(empty.root());
+    EXPECT_EQ(GameConst::Data().elementLayer.bits, 0u);
+    EXPECT_EQ(GameConst::Data().characterLayer, 0);
+    TempContent content;
+    content.write("GameConst.json",
+                  R"({"name": "GameConst", "components": [{"type": "GameConst", "characterLayer": 9,
+                      "elementLayer": [10, 11]}]})");
+    start(content.root());
+    EXPECT_EQ(GameConst::Data().characterLayer, 9);
+    EXPECT_TRUE(GameConst::Data().elementLayer.contains(11));
+    EXPECT_EQ(&GameConst::Data(), &GameConst::Data());
+}
+
+}  // namespace
