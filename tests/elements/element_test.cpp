@@ -82,7 +82,7 @@ TEST_F(ElementTest, SegmentBuildPlacesEveryElementAndSetsItUp) {
 }
 
 TEST_F(ElementTest, PlacementUnderARotatedSegmentFollowsTheRoad) {
-    engine::GameObject* parent = Make("Parent");
+    engine::GameObject* parent = make("Parent");
     parent->transform().setEulerAngles(Vec3(0.f, -90.f, 0.f));
     parent->transform().setPosition(Vec3(0.f, 1.f, 0.f));
     GroupPath* road = MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)}, parent);

@@ -21,7 +21,7 @@ class AirLineTest : public track_testing::TrackTest {
         before = MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)});
         before->transform().setRotation(engine::lookRotation(direction));
         before->transform().setPosition(at - direction * 10.f);
-        air = Make("Air")->addComponent<AirLine>();
+        air = make("Air")->addComponent<AirLine>();
         air->transform().setPosition(at);
         after = MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)});
         after->transform().setPosition(landing);
@@ -79,7 +79,7 @@ TEST_F(AirLineTest, EndPointAndOutDirectionFollowTheIncomingRoad) {
 }
 
 TEST_F(AirLineTest, WithoutNeighboursItsOwnHeadingAndEndStandIn) {
-    air = Make("Air")->addComponent<AirLine>();
+    air = make("Air")->addComponent<AirLine>();
     air->transform().setEulerAngles(Vec3(0.f, 90.f, 0.f));
     ExpectNear(air->OutDirection(), Vec3(1.f, 0.f, 0.f));
     ExpectNear(air->EndPoint(), Vec3(100.f, 0.f, 0.f));

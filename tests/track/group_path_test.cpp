@@ -125,7 +125,7 @@ TEST_F(GroupPathTest, HeadingLooksOneSampleAhead) {
 }
 
 TEST_F(GroupPathTest, UnderARotatedMovedParentAnswersInWorldSpace) {
-    engine::GameObject* parent = Make("Parent");
+    engine::GameObject* parent = make("Parent");
     parent->transform().setPosition(Vec3(5.f, 2.f, -3.f));
     parent->transform().setEulerAngles(Vec3(0.f, 90.f, 0.f));
     GroupPath* s = MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)}, parent);
@@ -200,7 +200,7 @@ TEST_F(GroupPathTest, BuildHandsTheMeshToTheMeshHolder) {
 }
 
 TEST_F(GroupPathTest, MeshHolderAddedAfterTheSegmentIsFoundAtBuild) {
-    engine::GameObject* o = Make("Late");
+    engine::GameObject* o = make("Late");
     auto* s = o->addComponent<GroupPath>();
     s->points = {Vec3(0.f), Vec3(0.f, 0.f, 3.f)};
     auto* holder = o->addComponent<engine::MeshFilter>();

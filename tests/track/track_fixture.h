@@ -1,17 +1,13 @@
 #pragma once
-// A headless engine and helpers to put road segments and elements into its scene.
+// Helpers to put road segments and elements into a headless engine's scene.
 
 #include "elements/element.h"
-#include "engine/engine.h"
-#include "engine/log.h"
 #include "engine/mesh.h"
-#include "platform/headless/headless_platform.h"
+#include "support/engine_fixture.h"
 #include "track/group_path.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace track_testing {
@@ -36,21 +32,12 @@ inline void ExpectSameRotation(const engine::Quat& actual, const engine::Quat& e
     EXPECT_LT(engine::angleBetween(actual, expected), degrees);
 }
 
-class TrackTest : public ::testing::Test {
+class TrackTest : public testing_support::EngineTest {
   protected:
-    TrackTest() : engine_(std::make_unique<engine::Engine>(platform_.services())) {}
-
-    engine::World& world() { return engine_->world(); }
-    engine::Engine& engine() { return *engine_; }
-
-    engine::GameObject* Make(const std::string& name, engine::GameObject* parent = nullptr) {
-        return world().createObject(name, parent ? &parent->transform() : nullptr);
-    }
-
     /// A segment with a mesh holder, not yet built.
     template <class Segment = RoadCreator::GroupPath>
     Segment* MakeSegment(std::vector<engine::Vec3> points, engine::GameObject* parent = nullptr) {
-        engine::GameObject* o = Make("Segment", parent);
+        engine::GameObject* o = make("Segment", parent);
         auto* segment = o->addComponent<Segment>();
         o->addComponent<engine::MeshFilter>();
         segment->points = std::move(points);
@@ -58,20 +45,16 @@ class TrackTest : public ::testing::Test {
     }
 
     CountingElement* MakeElement(engine::GameObject* parent, float position) {
-        auto* e = Make("Element", parent)->addComponent<CountingElement>();
+        auto* e = make("Element", parent)->addComponent<CountingElement>();
         e->position = position;
         return e;
     }
 
     GroupElement* MakeGroup(engine::GameObject* parent, float position) {
-        auto* g = Make("Group", parent)->addComponent<GroupElement>();
+        auto* g = make("Group", parent)->addComponent<GroupElement>();
         g->position = position;
         return g;
     }
-
-    platform::headless::HeadlessPlatform platform_;
-    std::unique_ptr<engine::Engine> engine_;
-    engine::log::Capture logs_;
 };
 
 }  // namespace track_testing

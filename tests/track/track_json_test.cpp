@@ -34,7 +34,7 @@ const char* kLevel = R"({"name": "Level", "children": [
 class TrackJsonTest : public track_testing::TrackTest {
   protected:
     std::unique_ptr<engine::GameObject> Build(const std::string& text) {
-        return engine().resources().buildTree(nlohmann::json::parse(text), "test level");
+        return engine->resources().buildTree(nlohmann::json::parse(text), "test level");
     }
     template <class T>
     static T* Find(engine::GameObject& root, std::string_view path) {
@@ -46,8 +46,8 @@ class TrackJsonTest : public track_testing::TrackTest {
 TEST_F(TrackJsonTest, LevelAssetSetsEverySegmentField) {
     auto tree = Build(kLevel);
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(logs_.count(engine::log::Level::Warning), 0);
-    EXPECT_EQ(logs_.count(engine::log::Level::Error), 0);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning), 0);
+    EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
 
     auto* road = Find<GroupPath>(*tree, "Road");
     ASSERT_NE(road, nullptr);
@@ -127,7 +127,7 @@ TEST_F(TrackJsonTest, BadValuesAreLoggedAndKeepTheirDefaults) {
     ASSERT_NE(tree, nullptr);
     for (const char* field : {"'thickness'", "'turnCurvePercent'", "points[0]", "'offCurve'",
                               "'curve'", "'flyCurve'", "'length'"})
-        EXPECT_EQ(logs_.count(engine::log::Level::Warning, field), 1) << field;
+        EXPECT_EQ(logs.count(engine::log::Level::Warning, field), 1) << field;
 
     auto* road = Find<GroupPath>(*tree, "Road");
     EXPECT_FLOAT_EQ(road->thickness, 5.f);
