@@ -4,13 +4,16 @@
 
 #include "core/singleton.h"
 #include "engine/audio.h"
+#include "engine/audio_source.h"
 
 #include <map>
 #include <string>
 
 class SoundManager : public Singleton<SoundManager> {
-public:
+  public:
     const std::string resourceFolder = "Sounds";
+    /// The one source every effect plays on: the audio source of its own object.
+    engine::Ref<engine::AudioSource> sfxAS;
 
     /// Plays the clip `key` once at the stored "soundVolume" times `_volume`; nothing when
     /// "SoundOn" is off; logs "Sounds/<key> not exist" when there is no such clip.
@@ -18,6 +21,9 @@ public:
 
     std::map<std::string, const engine::AudioClip*>& Dict();
 
-private:
+  protected:
+    void onCreate() override;
+
+  private:
     std::map<std::string, const engine::AudioClip*> dict;
 };

@@ -1,0 +1,34 @@
+#include "meta/sound_manager.h"
+
+#include "meta/settings.h"
+
+#include <algorithm>
+
+ENGINE_REGISTER_COMPONENT(SoundManager, "SoundManager");
+
+void SoundManager::onCreate() {
+    sfxAS = gameObject().getComponent<engine::AudioSource>();
+    if (!sfxAS) sfxAS = gameObject().addComponent<engine::AudioSource>();
+}
+
+std::map<std::string, const engine::AudioClip*>& SoundManager::Dict() {
+    return dict;
+}
+
+void SoundManager::PlaySFX(const std::string& key, float _volume) {
+    // A stored volume outside 0..1 is bad data; a negative one must not reach the device.
+    float master = std::clamp(Settings::soundVolume(), 0.f, 1.f);
+    UserSettings* settings = UserSettings::Instance();
+    if (!settings || !settings->SoundOn()) return;
+
+    auto it = dict.find(key);
+    if (it == dict.end()) {
+        const engine::AudioClip* clip = engine::resources().loadClip(resourceFolder + "/" + key);
+        if (!clip) {
+            engine::log::error("{}/{} not exist", resourceFolder, key);
+            return;
+        }
+        it = dict.emplace(key, clip).first;
+    }
+    if (sfxAS) sfxAS->playOneShot(*it->second, master * _volume);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The player's progress record, stored as one compact JSON text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct UserData {
+    bool vip = false;
+    bool firstOpen = true;
+    bool rateShowed = false;
+    int coins = 0;
+    int level = 1;
+    std::string currentSkin = "Bulldog";
+    std::vector<std::string> ownedSkins;
+    float skinProgress = 0.f;
+    int unlockSkinIndex = 0;
+    int keyAmount = 0;
+
+    /// Compact JSON with every member, in the order of the fields.
+    std::string ToJson() const;
+    /// Reads a record: a member that is missing or of the wrong type keeps its default and
+    /// unknown members are ignored. Nothing when the text is not a JSON object.
+    static std::optional<UserData> FromJson(std::string_view text);
+};

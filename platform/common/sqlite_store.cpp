@@ -1,0 +1,283 @@
+#include "platform/common/sqlite_store.h"
+
+#include "engine/log.h"
+
+#include <fmt/chrono.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+    "excluded.value";
+constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM kv";
+
+// Errors that say the file itself cannot serve as our database. Anything else (busy, read
+// only, out of memory, input/output) may pass or still hold good data, so the file is left
+// alone.
+bool isDamage(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_ERROR:  // a database of some other shape
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string describe(sqlite3* db, int code) {
+    return db ? fmt::format("{} ({})", sqlite3_errmsg(db), code)
+              : fmt::format("{} ({})", sqlite3_errstr(code), code);
+}
+
+// The first column of the first row of `sql`, or nothing when it fails.
+std::optional<std::string> scalar(sqlite3* db, const char* sql, int& code) {
+    sqlite3_stmt* s = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (code != SQLITE_OK) return std::nullopt;
+    std::optional<std::string> out;
+    code = sqlite3_step(s);
+    if (code == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        out = text ? text : "";
+        code = SQLITE_OK;
+    } else if (code == SQLITE_DONE) {
+        out = "";
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// The check's report can run over many lines; the log gets the start of it on one.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.size() > 160 ? text.substr(0, 160) + "..." : text;
+}
+
+bool isPresent(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
+           !ec;
+}
+
+// Renames the damaged database (and its journal files) to a free name beside it.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
+    std::string stamp = fmt::format("{:%Y%m%d-%H%M%S}", fmt::localtime(std::time(nullptr)));
+    std::filesystem::path aside;
+    for (int n = 0;; ++n) {
+        aside = file.string() + ".damaged-" + stamp + (n ? fmt::format("-{}", n) : "");
+        if (!isPresent(aside) && !isPresent(aside.string() + "-wal")) break;
+    }
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        engine::log::error("Store '{}' cannot be moved aside: {}", file.string(), ec.message());
+        return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path journal = file.string() + suffix;
+        if (isPresent(journal)) std::filesystem::rename(journal, aside.string() + suffix, ec);
+    }
+    return aside;
+}
+
+// An empty view may carry no pointer, which SQLite would bind as NULL instead of "".
+void bindText(sqlite3_stmt* s, int index, std::string_view text) {
+    sqlite3_bind_text(s, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+}
+
+struct Reset {
+    sqlite3_stmt* statement;
+    ~Reset() { sqlite3_reset(statement); }
+};
+
+}  // namespace
+
+SqliteStore::SqliteStore() {
+    openInMemory();
+}
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) {
+    std::string problem;
+    OpenResult result = open(file.string(), true, problem);
+    if (result == OpenResult::Damaged && isPresent(file)) {
+        if (auto aside = keepAside(file)) {
+            engine::log::error(
+                "Store '{}' is damaged or unreadable ({}); kept it as '{}' and started a fresh one",
+                file.string(), problem, aside->string());
+            result = open(file.string(), true, problem);
+        }
+    }
+    if (result == OpenResult::Ok) {
+        persistent_ = true;
+        return;
+    }
+    engine::log::error(
+        "Store '{}' cannot be opened ({}); this session's progress stays in memory only",
+        file.string(), problem);
+    openInMemory();
+}
+
+SqliteStore::~SqliteStore() {
+    close();
+}
+
+SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk,
+                                          std::string& problem) {
+    close();
+    int code =
+        sqlite3_open_v2(target.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](int failure) {
+        problem = describe(db_, failure);
+        close();
+        return isDamage(failure) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    if (code != SQLITE_OK) return fail(code);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 1000);
+
+    if (onDisk) {
+        auto mode = scalar(db_, "PRAGMA journal_mode=WAL", code);
+        if (!mode) return fail(code);
+        if (*mode != "wal")
+            engine::log::warn("Store '{}' runs without WAL (journal mode {})", target, *mode);
+        if (!scalar(db_, "PRAGMA synchronous=NORMAL", code)) return fail(code);
+        auto check = scalar(db_, "PRAGMA quick_check", code);
+        if (!check) return fail(code);
+        if (*check != "ok") {
+            problem = "integrity check: " + oneLine(*check);
+            close();
+            return OpenResult::Damaged;
+        }
+    }
+    code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code);
+    for (auto [statement, sql] : {std::pair{&statements_.select, kSelect},
+                                  {&statements_.upsert, kUpsert},
+                                  {&statements_.remove, kDelete},
+                                  {&statements_.removeAll, kDeleteAll}}) {
+        code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (code != SQLITE_OK) return fail(code);
+    }
+    return OpenResult::Ok;
+}
+
+void SqliteStore::openInMemory() {
+    std::string problem;
+    persistent_ = false;
+    if (open(":memory:", false, problem) != OpenResult::Ok)
+        engine::log::error("In-memory store cannot be opened ({}); nothing will be remembered",
+                           problem);
+}
+
+void SqliteStore::close() {
+    for (sqlite3_stmt** s :
+         {&statements_.select, &statements_.upsert, &statements_.remove, &statements_.removeAll}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+template <class Read>
+void SqliteStore::select(std::string_view key, Read&& read) {
+    sqlite3_stmt* s = statements_.select;
+    if (!s) return;
+    Reset reset{s};
+    bindText(s, 1, key);
+    int code = sqlite3_step(s);
+    if (code == SQLITE_ROW)
+        read(s);
+    else if (code != SQLITE_DONE)
+        engine::log::error("Store cannot read '{}': {}", key, describe(db_, code));
+}
+
+template <class Bind>
+void SqliteStore::write(sqlite3_stmt* s, std::string_view key, const char* what, Bind&& bind) {
+    if (!s) return;
+    Reset reset{s};
+    bindText(s, 1, key);
+    bind(s);
+    int code = sqlite3_step(s);
+    if (code != SQLITE_DONE)
+        engine::log::error("Store cannot {} '{}': {}", what, key, describe(db_, code));
+}
+
+bool SqliteStore::hasKey(std::string_view key) {
+    bool found = false;
+    select(key, [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+int SqliteStore::getInt(std::string_view key, int defaultValue) {
+    int out = defaultValue;
+    select(key, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) == SQLITE_INTEGER) out = sqlite3_column_int(s, 0);
+    });
+    return out;
+}
+
+float SqliteStore::getFloat(std::string_view key, float defaultValue) {
+    float out = defaultValue;
+    select(key, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) == SQLITE_FLOAT)
+            out = static_cast<float>(sqlite3_column_double(s, 0));
+    });
+    return out;
+}
+
+std::string SqliteStore::getString(std::string_view key, std::string_view defaultValue) {
+    std::string out(defaultValue);
+    select(key, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        out.assign(text, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    });
+    return out;
+}
+
+void SqliteStore::setInt(std::string_view key, int value) {
+    write(statements_.upsert, key, "write",
+          [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+}
+
+void SqliteStore::setFloat(std::string_view key, float value) {
+    write(statements_.upsert, key, "write",
+          [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+}
+
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+    write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) { bindText(s, 2, value); });
+}
+
+void SqliteStore::deleteKey(std::string_view key) {
+    write(statements_.remove, key, "delete", [](sqlite3_stmt*) {});
+}
+
+void SqliteStore::deleteAll() {
+    sqlite3_stmt* s = statements_.removeAll;
+    if (!s) return;
+    Reset reset{s};
+    int code = sqlite3_step(s);
+    if (code != SQLITE_DONE)
+        engine::log::error("Store cannot delete every key: {}", describe(db_, code));
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// The device key-value store on SQLite: one table in one database file, WAL journal with
+// synchronous=NORMAL, every write its own transaction through bound parameters. A value
+// keeps its type, so reading a key stored as another type gives the caller's default.
+
+#include "engine/key_value_store.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+/// Name of the database file inside the user data folder.
+inline constexpr std::string_view kStoreFileName = "store.db";
+
+class SqliteStore final : public engine::KeyValueStore {
+  public:
+    /// A store that lives in memory only (tests).
+    SqliteStore();
+    /// Opens or creates the database file. A damaged or unreadable file is kept aside next
+    /// to it (renamed with a timestamp) and a fresh database is started; when no file can be
+    /// used at all, the store falls back to memory. Both cases log an error.
+    explicit SqliteStore(const std::filesystem::path& file);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    /// False for a store in memory, asked for or fallen back to.
+    bool persistent() const { return persistent_; }
+
+    bool hasKey(std::string_view key) override;
+    int getInt(std::string_view key, int defaultValue) override;
+    float getFloat(std::string_view key, float defaultValue) override;
+    std::string getString(std::string_view key, std::string_view defaultValue) override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void deleteKey(std::string_view key) override;
+    void deleteAll() override;
+
+  private:
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    struct Statements {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* remove = nullptr;
+        sqlite3_stmt* removeAll = nullptr;
+    };
+
+    OpenResult open(const std::string& target, bool onDisk, std::string& problem);
+    void openInMemory();
+    void close();
+    /// Runs a prepared read of `key`; `read` sees the row's value column when there is one.
+    template <class Read>
+    void select(std::string_view key, Read&& read);
+    template <class Bind>
+    void write(sqlite3_stmt* statement, std::string_view key, const char* what, Bind&& bind);
+
+    sqlite3* db_ = nullptr;
+    Statements statements_;
+    bool persistent_ = false;
+};
+
+}  // namespace platform
