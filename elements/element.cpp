@@ -1,0 +1,44 @@
+#include "elements/element.h"
+
+#include "core/level_part.h"
+#include "track/group_path.h"
+
+#include <algorithm>
+
+float PlacementFraction(float distance, float length) {
+    float q = distance / length;
+    return q > 0.f ? std::min(q, 1.f) : 0.f;
+}
+
+float Element::Position() const {
+    const GroupElement* group = groupElement.get();
+    return group ? position + group->Position() : position;
+}
+
+void Element::UpdatePosition() {
+    engine::GameObject* parent = gameObject().parent();
+    groupElement.reset(parent ? parent->getComponent<GroupElement>() : nullptr);
+    const engine::GameObject& searchFrom = groupElement ? *parent : gameObject();
+    groupPath.reset(searchFrom.getComponentInParent<RoadCreator::GroupPath>());
+
+    RoadCreator::GroupPath* segment = groupPath.get();
+    if (!segment || !segment->Initialized() || position == lastPosition) return;
+    PlaceOn(*segment);
+    lastPosition = position;
+}
+
+void Element::PlaceOn(LevelPart& segment) {
+    float t = PlacementFraction(Position(), segment.Length());
+    transform().setPositionAndRotation(segment.GetPointAtTime(t), segment.GetDirectionAtTime(t));
+}
+
+void GroupElement::Init() {
+    for (Element* e : gameObject().getComponentsInChildren<Element>()) e->UpdatePosition();
+}
+
+float GroupElement::GetLength() const {
+    auto members = gameObject().getComponentsInChildren<Element>();
+    return members.empty() ? 0.f : members.back()->Position();
+}
+
+ENGINE_REGISTER_COMPONENT(GroupElement, "GroupElement");

@@ -1,0 +1,52 @@
+#pragma once
+// Triangle meshes and the component that holds one for a renderer to draw. A mesh is shared
+// data: building a new one and handing it over leaves whoever still draws the old one safe.
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Axis-aligned box around a mesh, in the mesh's own space.
+struct Bounds {
+    Vec3 center{0.f};
+    Vec3 extents{0.f};
+
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    Vec3 size() const { return extents * 2.f; }
+};
+
+class Mesh {
+  public:
+    /// Positions, normals and texture coordinates, one entry per vertex each.
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uv;
+    /// Index lists of triangles (three indices each), one list per sub-mesh: each sub-mesh is
+    /// drawn with its own material.
+    std::vector<std::vector<uint32_t>> subMeshes;
+    Bounds bounds;
+
+    int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
+    /// Grows or shrinks the list of sub-meshes; new ones draw nothing.
+    void setSubMeshCount(int count);
+    /// Fits `bounds` around the vertices (a zero box at the origin when there are none).
+    void recalculateBounds();
+};
+
+/// Holds the mesh that the renderer on the same object draws.
+class MeshFilter : public Component {
+  public:
+    const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
+    void setSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
+
+  private:
+    std::shared_ptr<Mesh> sharedMesh_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "track/road_mesh.h"
+#include "track/track_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using RoadCreator::BuildRoadMesh;
+
+std::vector<Vec3> StraightSamples(size_t count) {
+    std::vector<Vec3> s;
+    for (size_t i = 0; i < count; ++i) s.emplace_back(0.f, 0.f, 0.5f * static_cast<float>(i));
+    return s;
+}
+
+class RoadMeshTest : public track_testing::TrackTest {};
+
+TEST_F(RoadMeshTest, StraightSegmentMeshAsTabled) {
+    RoadCreator::GroupPath* s = MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)});
+    s->Init();
+    const engine::Mesh& m = *s->RoadMesh();
+    ASSERT_EQ(m.vertices.size(), 172u);
+    EXPECT_EQ(m.normals.size(), 172u);
+    EXPECT_EQ(m.uv.size(), 172u);
+    ASSERT_EQ(m.subMeshCount(), 3);
+    EXPECT_EQ(m.subMeshes[0].size(), 126u);
+    EXPECT_EQ(m.subMeshes[1].size(), 240u);
+    EXPECT_TRUE(m.subMeshes[2].empty());
+
+    EXPECT_EQ(m.vertices[0], Vec3(-3.f, 0.f, 0.f));
+    EXPECT_EQ(m.vertices[1], Vec3(3.f, 0.f, 0.f));
+    EXPECT_EQ(m.vertices[2], Vec3(-3.f, -5.f, 0.f));
+    EXPECT_EQ(m.vertices[3], Vec3(3.f, -5.f, 0.f));
+    for (size_t i = 0; i < 21; ++i) {
+        const size_t b = 8 * i;
+        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(m.vertices[b + 4 + k], m.vertices[b + k]);
+        EXPECT_EQ(m.normals[b + 0], Vec3(0.f, 1.f, 0.f));
+        EXPECT_EQ(m.normals[b + 1], Vec3(0.f, 1.f, 0.f));
+        EXPECT_EQ(m.normals[b + 2], Vec3(0.f, -1.f, 0.f));
+        EXPECT_EQ(m.normals[b + 3], Vec3(0.f, -1.f, 0.f));
+        EXPECT_EQ(m.normals[b + 4], Vec3(-1.f, 0.f, 0.f));
+        EXPECT_EQ(m.normals[b + 5], Vec3(1.f, 0.f, 0.f));
+        EXPECT_EQ(m.normals[b + 6], Vec3(-1.f, 0.f, 0.f));
+        EXPECT_EQ(m.normals[b + 7], Vec3(1.f, 0.f, 0.f));
+        const float v = static_cast<float>(i) / 21.f;
+        EXPECT_EQ(m.uv[b + 0], Vec2(0.f, v));
+        EXPECT_EQ(m.uv[b + 1], Vec2(1.f, v));
+        for (size_t k = 2; k < 8; ++k) EXPECT_EQ(m.uv[b + k], Vec2(0.f));
+    }
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(m.vertices[168 + k], m.vertices[k]);
+        EXPECT_EQ(m.normals[168 + k], Vec3(0.f, 0.f, 1.f));
+        EXPECT_EQ(m.uv[168 + k], Vec2(0.f));
+    }
+    EXPECT_EQ(m.bounds.min(), Vec3(-3.f, -5.f, 0.f));
+    EXPECT_EQ(m.bounds.max(), Vec3(3.f, 0.f, 10.f));
+    for (const Vec3& up : s->Normals()) EXPECT_EQ(up, Vec3(0.f, 1.f, 0.f));
+}
+
+TEST_F(RoadMeshTest, IndexTemplatesRunAlongTheSamples) {
+    std::vector<Vec3> ups;
+    auto m = BuildRoadMesh(StraightSamples(3), 3.f, 5.f, ups);
+    EXPECT_EQ(m->subMeshes[0], (std::vector<uint32_t>{0, 8, 1, 1, 8, 9, 8, 16, 9, 9, 16, 17, 24, 25,
+                                                      26, 25, 27, 26}));
+    EXPECT_EQ(m->subMeshes[1],
+              (std::vector<uint32_t>{4,  6,  14, 12, 4,  14, 5,  15, 7,  13, 15, 5,
+                                     12, 14, 22, 20, 12, 22, 13, 23, 15, 21, 23, 13}));
+    for (const auto& list : m->subMeshes)
+        for (uint32_t index : list) EXPECT_LT(index, m->vertices.size());
+}
+
+TEST_F(RoadMeshTest, TopTrianglesFaceUpAsSeenFromAbove) {
+    std::vector<Vec3> ups;
+    auto m = BuildRoadMesh(StraightSamples(2), 3.f, 5.f, ups);
+    const auto& v = m->vertices;
+    const auto& top = m->subMeshes[0];
+    // Clockwise as seen from the front in a left-handed space: (b - a) x (c - a) points at the
+    // viewer.
+    for (size_t i = 0; i + 2 < 6; i += 3) {
+        Vec3 n = engine::cross(v[top[i + 1]] - v[top[i]], v[top[i + 2]] - v[top[i]]);
+        EXPECT_GT(glm::dot(n, Vec3(0.f, 1.f, 0.f)), 0.f);
+    }
+}
+
+TEST_F(RoadMeshTest, OneSampleHasOnlyTheCapWithZeroNormals) {
+    std::vector<Vec3> ups;
+    auto m = BuildRoadMesh({Vec3(1.f, 0.f, 2.f)}, 3.f, 5.f, ups);
+    ASSERT_EQ(m->vertices.size(), 12u);
+    EXPECT_EQ(m->subMeshes[0], (std::vector<uint32_t>{8, 9, 10, 9, 11, 10}));
+    EXPECT_TRUE(m->subMeshes[1].empty());
+    for (size_t k = 8; k < 12; ++k) EXPECT_EQ(m->normals[k], Vec3(0.f));
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0], Vec3(0.f));
+}
+
+TEST_F(RoadMeshTest, NoSamplesBuildNoMesh) {
+    std::vector<Vec3> ups;
+    EXPECT_EQ(BuildRoadMesh({}, 3.f, 5.f, ups), nullptr);
+    EXPECT_TRUE(ups.empty());
+}
+
+TEST_F(RoadMeshTest, WidthSignDoesNotMatter) {
+    std::vector<Vec3> ups;
+    auto a = BuildRoadMesh(StraightSamples(4), 3.f, 5.f, ups);
+    auto b = BuildRoadMesh(StraightSamples(4), -3.f, 5.f, ups);
+    EXPECT_EQ(a->vertices, b->vertices);
+    EXPECT_EQ(ups.size(), 8u);
+}
+
+TEST_F(RoadMeshTest, SlopedRoadTiltsItsFrames) {
+    // Rising 1 in 1 along +z: up leans back towards -z, side stays level.
+    std::vector<Vec3> s = {Vec3(0.f), Vec3(0.f, 0.5f, 0.5f), Vec3(0.f, 1.f, 1.f)};
+    RoadCreator::SampleFrame f = RoadCreator::FrameAt(s, 1);
+    track_testing::ExpectNear(f.forward, engine::normalize(Vec3(0.f, 1.f, 1.f)));
+    EXPECT_EQ(f.side, Vec3(-1.f, 0.f, 0.f));
+    track_testing::ExpectNear(f.up, engine::normalize(Vec3(0.f, 1.f, -1.f)));
+    std::vector<Vec3> ups;
+    auto m = BuildRoadMesh(s, 3.f, 2.f, ups);
+    track_testing::ExpectNear(m->vertices[10], s[1] + f.side * 3.f - f.up * 2.f);
+}
+
+}  // namespace
