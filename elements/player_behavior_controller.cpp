@@ -5,6 +5,11 @@
 
 ENGINE_REGISTER_COMPONENT(PlayerBehaviorController, "PlayerBehaviorController");
 
+void PlayerBehaviorController::visitFields(engine::FieldVisitor& v) {
+    v.field("anim", anim);
+    v.field("dogAnimator", dogAnimator);
+}
+
 void PlayerBehaviorController::Init(Level* level) {
     pointTheshold = level->HealthyFoodPoints;
     currentPoint = static_cast<int>(level->HealthyFoodPoints * 0.25f);

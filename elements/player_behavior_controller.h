@@ -33,8 +33,5 @@ public:
     void BubbleMode() {}
     void HumanMode() {}
 
-    void visitFields(engine::FieldVisitor& v) override {
-        v.field("anim", anim);
-        v.field("dogAnimator", dogAnimator);
-    }
+    void visitFields(engine::FieldVisitor& v) override;
 };

@@ -1,5 +1,8 @@
 #include "track/air_line.h"
 
+#include "core/character.h"
+#include "track/runner_notice.h"
+
 #include "elements/element.h"
 
 #include <algorithm>
@@ -59,3 +62,12 @@ void AirLine::Init() {
 }
 
 ENGINE_REGISTER_COMPONENT(AirLine, "AirLine");
+
+void AirLine::Enter() {
+    track::PlayEntrySound();
+    if (Character* c = track::RunningCharacter()) c->ToggleInAirLine(true);
+}
+
+void AirLine::Exit() {
+    if (Character* c = track::RunningCharacter()) c->ToggleInAirLine(false);
+}

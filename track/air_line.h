@@ -22,6 +22,9 @@ class AirLine : public LevelPart {
     /// The flight leaves in the direction it was entered.
     engine::Vec3 OutDirection() override;
     bool IsAirLine() override { return true; }
+    /// Whoosh, then the character is told it flies.
+    void Enter() override;
+    void Exit() override;
 
     /// The last point GetPointAtTime computed.
     const engine::Vec3& FlyingPosition() const { return flyingPosition; }

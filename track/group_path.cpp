@@ -1,5 +1,8 @@
 #include "track/group_path.h"
 
+#include "core/character.h"
+#include "track/runner_notice.h"
+
 #include "elements/element.h"
 #include "track/road_creator/curve_path.h"
 #include "track/road_creator/linear_path.h"
@@ -177,5 +180,18 @@ void GroupPath2::GeneratePointsFromCurve() {
 
 ENGINE_REGISTER_COMPONENT(GroupPath, "GroupPath");
 ENGINE_REGISTER_COMPONENT(GroupPath2, "GroupPath2");
+
+}  // namespace RoadCreator
+
+namespace RoadCreator {
+
+void GroupPath2::Enter() {
+    track::PlayEntrySound();
+    if (Character* c = track::RunningCharacter()) c->ToggleInSlideLine(true);
+}
+
+void GroupPath2::Exit() {
+    if (Character* c = track::RunningCharacter()) c->ToggleInSlideLine(false);
+}
 
 }  // namespace RoadCreator

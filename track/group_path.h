@@ -110,6 +110,9 @@ class GroupPath2 : public RoadSegment {
     static constexpr float CURVE_POINT_STEP = 16.f;
 
     bool IsSlideLine() override { return true; }
+    /// Whoosh, then the character is told it slides.
+    void Enter() override;
+    void Exit() override;
 
     /// Unless `offCurve`, replaces `points` by 25 points (0, curve(16 i), 16 i): a run of
     /// 384 units along local +z whose height follows the curve.

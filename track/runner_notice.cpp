@@ -1,0 +1,15 @@
+#include "track/runner_notice.h"
+
+#include "core/character.h"
+#include "core/gameplay.h"
+#include "meta/sound_manager.h"
+
+namespace track {
+
+Character* RunningCharacter() { return Gameplay::Instance ? Gameplay::Instance->character.get() : nullptr; }
+
+void PlayEntrySound() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-46", 1.f);
+}
+
+}  // namespace track
