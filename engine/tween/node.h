@@ -56,7 +56,8 @@ struct Node {
     std::vector<Entry> entries;
     double lastInsertAt = 0.0;
     int loop = 0;
-    double raw = 0.0;  // playhead within the current loop, before the ease
+    double raw = 0.0;       // time within the current loop, before the ease
+    double playhead = 0.0;  // where that puts the timeline, after the ease
     bool atLoopStart = true;
 };
 

@@ -28,7 +28,8 @@ double spanOf(const Node& n) {
 LoopPoint loopAt(const Node& n, double local) {
     if (n.duration <= 0.0) return {std::max(n.loops, 1) - 1, 0.0};
     if (n.loops > 0 && local + kEps >= n.duration * n.loops) return {n.loops - 1, n.duration};
-    int loop = static_cast<int>(std::floor((local + kEps) / n.duration));
+    if (n.loops == 1) return {0, std::max(local, 0.0)};
+    int loop = static_cast<int>((local + kEps) / n.duration);  // not negative: truncation floors
     return {loop, std::clamp(local - loop * n.duration, 0.0, n.duration)};
 }
 
@@ -58,9 +59,8 @@ double timelineAt(const Node& s, double raw) {
 
 }  // namespace
 
-void TweenSystem::call(NodeId id, std::function<void()> Node::*callback) {
+void TweenSystem::callNow(NodeId id, std::function<void()> Node::*callback) {
     Node& n = node(id);
-    if (!(n.*callback)) return;
     auto fn = std::move(n.*callback);
     n.*callback = nullptr;
     fn();
@@ -73,15 +73,18 @@ void TweenSystem::call(NodeId id, std::function<void()> Node::*callback) {
 bool TweenSystem::targetsAlive(NodeId id) {
     Node& n = node(id);
     if (!n.target.alive()) return false;
-    for (const Entry& e : n.entries)
-        if (find(e.tween) && !targetsAlive(e.tween)) return false;
+    for (const Entry& e : n.entries) {
+        const Node* child = find(e.tween);
+        if (child && !(child->isSequence ? targetsAlive(e.tween) : child->target.alive()))
+            return false;
+    }
     return true;
 }
 
 void TweenSystem::advance(NodeId id, float dt) {
     Node& n = node(id);
     // A sequence stops as soon as any target in it is gone, before its callbacks can run.
-    if (!targetsAlive(id)) {
+    if (!n.target.alive() || (n.isSequence && !targetsAlive(id))) {
         markDead(id);
         return;
     }
@@ -117,6 +120,7 @@ void TweenSystem::render(NodeId id, double local, int increments) {
             n.started = true;
             n.loop = 0;
             n.raw = 0.0;
+            n.playhead = 0.0;
             n.atLoopStart = true;
         }
         moveSequence(id, local, increments);
@@ -147,6 +151,7 @@ void TweenSystem::moveSequence(NodeId id, double local, int increments) {
         if (++crossed > kMaxLoopsPerStep) {
             s.loop = to.loop;
             s.raw = forward ? 0.0 : s.duration;
+            s.playhead = timelineAt(s, s.raw);
             s.atLoopStart = true;
             break;
         }
@@ -161,6 +166,7 @@ void TweenSystem::moveSequence(NodeId id, double local, int increments) {
         }
         again.loop += forward ? 1 : -1;
         again.raw = forward ? 0.0 : again.duration;
+        again.playhead = timelineAt(again, again.raw);
         again.atLoopStart = true;
     }
     moveWithinLoop(id, to.position, increments);
@@ -169,11 +175,12 @@ void TweenSystem::moveSequence(NodeId id, double local, int increments) {
 void TweenSystem::moveWithinLoop(NodeId id, double toRaw, int increments) {
     Node& s = node(id);
     const bool includeFrom = s.atLoopStart && (s.loopType != LoopType::Yoyo || s.loop == 0);
-    const double from = timelineAt(s, s.raw);
+    const double from = s.playhead;
     const double to = timelineAt(s, toRaw);
     // Moved before anything nested runs, so that a callback that completes or restarts the
     // sequence starts from here.
     s.raw = toRaw;
+    s.playhead = to;
     s.atLoopStart = false;
     int nested = increments * changesPerPass(s) +
                  (s.loopType == LoopType::Incremental ? s.loop : 0);

@@ -41,11 +41,8 @@ Target Target::of(const Object& o) {
     return t;
 }
 
-bool Target::alive() const {
-    if (!life) return true;
-    if (!life->alive) return false;
-    if (component && component->destroyPending()) return false;
-    return !(object && object->destroyPending());
+bool Target::pendingDestroy() const {
+    return (component && component->destroyPending()) || (object && object->destroyPending());
 }
 
 bool Target::matches(const Object& o) const {

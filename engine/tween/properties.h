@@ -35,9 +35,12 @@ struct Target {
 
     static Target of(const Object& o);
     /// False once the object is destroyed or marked for destruction.
-    bool alive() const;
+    bool alive() const { return !life || (life->alive && !pendingDestroy()); }
     /// Whether this target is `o` or part of the same scene object.
     bool matches(const Object& o) const;
+
+private:
+    bool pendingDestroy() const;
 };
 
 struct NoProperty {

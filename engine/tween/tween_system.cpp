@@ -42,6 +42,7 @@ NodeId TweenSystem::allocate() {
     if (free_.empty()) {
         auto base = static_cast<uint32_t>(chunks_.size() * kChunk);
         chunks_.push_back(std::make_unique<Chunk>());
+        capacity_ += kChunk;
         for (uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
     }
     uint32_t index = free_.back();
@@ -68,12 +69,6 @@ NodeId TweenSystem::createSequence() {
     NodeId id = create({}, NoProperty{}, 0.0, Ease::Linear);
     node(id).isSequence = true;
     return id;
-}
-
-Node* TweenSystem::find(NodeId id) {
-    if (!id.valid() || id.index >= chunks_.size() * kChunk) return nullptr;
-    Node& n = node(id);
-    return n.used && !n.dead && n.generation == id.generation ? &n : nullptr;
 }
 
 Node* TweenSystem::find(const TweenHandle& h) {
@@ -115,7 +110,7 @@ int TweenSystem::killAll(const Object& target, bool complete) {
     // Collect first: callbacks run by completing may start new tweens on the same object,
     // and those are not part of this call.
     scratch_.clear();
-    for (uint32_t i = 0; i < chunks_.size() * kChunk; ++i) {
+    for (uint32_t i = 0; i < capacity_; ++i) {
         Node& n = (*chunks_[i / kChunk])[i % kChunk];
         if (n.used && !n.dead && n.target.matches(target)) scratch_.push_back({i, n.generation});
     }

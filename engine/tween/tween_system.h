@@ -45,7 +45,11 @@ public:
     NodeId create(Target target, Property property, double duration, Ease ease);
     NodeId createSequence();
     /// The live node `id` names, or null when it finished, was killed or never was.
-    Node* find(NodeId id);
+    Node* find(NodeId id) {
+        if (id.index >= capacity_) return nullptr;
+        Node& n = node(id);
+        return n.used && !n.dead && n.generation == id.generation ? &n : nullptr;
+    }
     /// The node of a handle made by this system.
     Node* find(const TweenHandle& h);
 
@@ -84,11 +88,15 @@ private:
                      bool silent);
     void finish(NodeId id);
     /// Runs a callback kept in the node so that replacing it from inside is safe.
-    void call(NodeId id, std::function<void()> Node::*callback);
+    void call(NodeId id, std::function<void()> Node::*callback) {
+        if (node(id).*callback) callNow(id, callback);
+    }
+    void callNow(NodeId id, std::function<void()> Node::*callback);
 
     const Time& time_;
     uint32_t id_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
+    uint32_t capacity_ = 0;  // slots in all chunks
     std::vector<uint32_t> free_;
     std::vector<NodeId> running_;
     std::vector<NodeId> incoming_;  // made during the stage: stepped from the next frame
