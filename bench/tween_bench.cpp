@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -78,17 +82,23 @@ void run(benchmark::State& state, Kind kind, bool wholeFrame) {
     const long long allocations = gAllocations.load() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocations) / double(state.iterations()));
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        double(count) * double(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(double(count) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_TweenStage_WorldMoves(benchmark::State& s) { run(s, Kind::WorldMove, false); }
+void BM_TweenStage_WorldMoves(benchmark::State& s) {
+    run(s, Kind::WorldMove, false);
+}
 void BM_TweenStage_LocalMovesUnderParent(benchmark::State& s) {
     run(s, Kind::LocalMoveUnderParent, false);
 }
-void BM_TweenStage_PatrolSequences(benchmark::State& s) { run(s, Kind::PatrolSequence, false); }
-void BM_HeadlessFrame_WorldMoves(benchmark::State& s) { run(s, Kind::WorldMove, true); }
+void BM_TweenStage_PatrolSequences(benchmark::State& s) {
+    run(s, Kind::PatrolSequence, false);
+}
+void BM_HeadlessFrame_WorldMoves(benchmark::State& s) {
+    run(s, Kind::WorldMove, true);
+}
 
 BENCHMARK(BM_TweenStage_WorldMoves)->Arg(50)->Arg(1000);
 BENCHMARK(BM_TweenStage_LocalMovesUnderParent)->Arg(50)->Arg(1000);

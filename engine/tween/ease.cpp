@@ -47,52 +47,76 @@ float evaluate(Ease ease, float t) {
     constexpr float c4 = 2.f * kPi / 3.f;
     constexpr float c5 = 2.f * kPi / 4.5f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.f - std::cos(t * kPi / 2.f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.f) / 2.f;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-        case Ease::InOutQuad: return inOutPower(t, 2.f);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1.f - std::pow(1.f - t, 3.f);
-        case Ease::InOutCubic: return inOutPower(t, 3.f);
-        case Ease::InQuart: return std::pow(t, 4.f);
-        case Ease::OutQuart: return 1.f - std::pow(1.f - t, 4.f);
-        case Ease::InOutQuart: return inOutPower(t, 4.f);
-        case Ease::InQuint: return std::pow(t, 5.f);
-        case Ease::OutQuint: return 1.f - std::pow(1.f - t, 5.f);
-        case Ease::InOutQuint: return inOutPower(t, 5.f);
-        case Ease::InExpo: return std::pow(2.f, 10.f * t - 10.f);
-        case Ease::OutExpo: return 1.f - std::pow(2.f, -10.f * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.f - std::cos(t * kPi / 2.f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.f) / 2.f;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.f - (1.f - t) * (1.f - t);
+        case Ease::InOutQuad:
+            return inOutPower(t, 2.f);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.f - std::pow(1.f - t, 3.f);
+        case Ease::InOutCubic:
+            return inOutPower(t, 3.f);
+        case Ease::InQuart:
+            return std::pow(t, 4.f);
+        case Ease::OutQuart:
+            return 1.f - std::pow(1.f - t, 4.f);
+        case Ease::InOutQuart:
+            return inOutPower(t, 4.f);
+        case Ease::InQuint:
+            return std::pow(t, 5.f);
+        case Ease::OutQuint:
+            return 1.f - std::pow(1.f - t, 5.f);
+        case Ease::InOutQuint:
+            return inOutPower(t, 5.f);
+        case Ease::InExpo:
+            return std::pow(2.f, 10.f * t - 10.f);
+        case Ease::OutExpo:
+            return 1.f - std::pow(2.f, -10.f * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.f, 20.f * t - 10.f) / 2.f
                             : (2.f - std::pow(2.f, -20.f * t + 10.f)) / 2.f;
-        case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
+        case Ease::InCirc:
+            return 1.f - std::sqrt(1.f - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.f - std::sqrt(1.f - 4.f * t * t)) / 2.f
                             : (std::sqrt(1.f - std::pow(-2.f * t + 2.f, 2.f)) + 1.f) / 2.f;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
         case Ease::OutBack:
             return 1.f + c3 * std::pow(t - 1.f, 3.f) + c1 * std::pow(t - 1.f, 2.f);
         case Ease::InOutBack:
-            return t < 0.5f
-                       ? (std::pow(2.f * t, 2.f) * ((c2 + 1.f) * 2.f * t - c2)) / 2.f
-                       : (std::pow(2.f * t - 2.f, 2.f) * ((c2 + 1.f) * (t * 2.f - 2.f) + c2) + 2.f) /
-                             2.f;
+            return t < 0.5f ? (std::pow(2.f * t, 2.f) * ((c2 + 1.f) * 2.f * t - c2)) / 2.f
+                            : (std::pow(2.f * t - 2.f, 2.f) * ((c2 + 1.f) * (t * 2.f - 2.f) + c2) +
+                               2.f) /
+                                  2.f;
         case Ease::InElastic:
             return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * c4);
         case Ease::OutElastic:
             return std::pow(2.f, -10.f * t) * std::sin((t * 10.f - 0.75f) * c4) + 1.f;
         case Ease::InOutElastic:
             return t < 0.5f
-                       ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * c5)) / 2.f
+                       ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * c5)) /
+                             2.f
                        : (std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * c5)) /
                                  2.f +
                              1.f;
-        case Ease::InBounce: return 1.f - outBounce(1.f - t);
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBounce:
+            return 1.f - outBounce(1.f - t);
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::InOutBounce:
             return t < 0.5f ? (1.f - outBounce(1.f - 2.f * t)) / 2.f
                             : (1.f + outBounce(2.f * t - 1.f)) / 2.f;

@@ -42,8 +42,7 @@ ENGINE_ENUM_NAMES(Ease, "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "O
                   "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InQuart", "OutQuart",
                   "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo",
                   "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InBack", "OutBack", "InOutBack",
-                  "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce",
-                  "InOutBounce")
+                  "InElastic", "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce")
 
 /// Ease of a tween that was given none. Sequences and delayed calls start out linear.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;

@@ -42,8 +42,8 @@ struct Node {
     LoopType loopType = LoopType::Restart;
     int loops = 1;  // -1 forever
     double delay = 0.0;
-    double duration = 0.0;  // one loop; for a sequence, its timeline
-    double elapsed = 0.0;   // since creation, delay included
+    double duration = 0.0;   // one loop; for a sequence, its timeline
+    double elapsed = 0.0;    // since creation, delay included
     double lastLocal = 0.0;  // time after the delay at the last render
     int lastIncrements = 0;
     NodeId parent;

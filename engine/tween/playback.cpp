@@ -37,9 +37,12 @@ LoopPoint loopAt(const Node& n, double local) {
 /// incremental sequence around them.
 int changesPerPass(const Node& n) {
     switch (n.loopType) {
-        case LoopType::Restart: return 1;
-        case LoopType::Yoyo: return n.loops % 2 == 1 ? 1 : 0;
-        case LoopType::Incremental: return std::max(n.loops, 1);
+        case LoopType::Restart:
+            return 1;
+        case LoopType::Yoyo:
+            return n.loops % 2 == 1 ? 1 : 0;
+        case LoopType::Incremental:
+            return std::max(n.loops, 1);
     }
     return 1;
 }
@@ -137,8 +140,8 @@ void TweenSystem::render(NodeId id, double local, int increments) {
     Progress p;
     p.linear = static_cast<float>(t);
     p.eased = evaluate(n.ease, p.linear);
-    p.increments = increments * changesPerPass(n) +
-                   (n.loopType == LoopType::Incremental ? at.loop : 0);
+    p.increments =
+        increments * changesPerPass(n) + (n.loopType == LoopType::Incremental ? at.loop : 0);
     std::visit([&p](auto& prop) { prop.apply(p); }, n.property);
 }
 
@@ -182,13 +185,13 @@ void TweenSystem::moveWithinLoop(NodeId id, double toRaw, int increments) {
     s.raw = toRaw;
     s.playhead = to;
     s.atLoopStart = false;
-    int nested = increments * changesPerPass(s) +
-                 (s.loopType == LoopType::Incremental ? s.loop : 0);
+    int nested =
+        increments * changesPerPass(s) + (s.loopType == LoopType::Incremental ? s.loop : 0);
     moveEntries(id, from, to, includeFrom, nested, false);
 }
 
-void TweenSystem::moveEntries(NodeId id, double from, double to, bool includeFrom,
-                              int increments, bool silent) {
+void TweenSystem::moveEntries(NodeId id, double from, double to, bool includeFrom, int increments,
+                              bool silent) {
     const bool forward = to >= from;
     const double lo = std::min(from, to);
     const double hi = std::max(from, to);

@@ -19,7 +19,8 @@ Vec3 progressed(const Vec3& from, const Vec3& to, const Progress& p) {
 const GameObject* objectOf(const Object& o) {
     if (auto* g = dynamic_cast<const GameObject*>(&o)) return g;
     if (auto* t = dynamic_cast<const Transform*>(&o)) return &t->gameObject();
-    if (auto* c = dynamic_cast<const Component*>(&o)) return c->hasGameObject() ? &c->gameObject() : nullptr;
+    if (auto* c = dynamic_cast<const Component*>(&o))
+        return c->hasGameObject() ? &c->gameObject() : nullptr;
     return nullptr;
 }
 
@@ -54,22 +55,36 @@ bool Target::matches(const Object& o) const {
 
 void TransformVec3::capture() {
     switch (channel) {
-        case Vec3Channel::WorldPosition: from = transform->position(); break;
-        case Vec3Channel::LocalPosition: from = transform->localPosition(); break;
-        case Vec3Channel::LocalScale: from = transform->localScale(); break;
+        case Vec3Channel::WorldPosition:
+            from = transform->position();
+            break;
+        case Vec3Channel::LocalPosition:
+            from = transform->localPosition();
+            break;
+        case Vec3Channel::LocalScale:
+            from = transform->localScale();
+            break;
     }
 }
 
 void TransformVec3::apply(const Progress& p) {
     Vec3 v = progressed(from, to, p);
     switch (channel) {
-        case Vec3Channel::WorldPosition: transform->setPosition(v); break;
-        case Vec3Channel::LocalPosition: transform->setLocalPosition(v); break;
-        case Vec3Channel::LocalScale: transform->setLocalScale(v); break;
+        case Vec3Channel::WorldPosition:
+            transform->setPosition(v);
+            break;
+        case Vec3Channel::LocalPosition:
+            transform->setLocalPosition(v);
+            break;
+        case Vec3Channel::LocalScale:
+            transform->setLocalScale(v);
+            break;
     }
 }
 
-void TransformAxis::capture() { from = transform->localPosition()[axis]; }
+void TransformAxis::capture() {
+    from = transform->localPosition()[axis];
+}
 
 void TransformAxis::apply(const Progress& p) {
     Vec3 v = transform->localPosition();
@@ -103,7 +118,9 @@ void TransformRotation::apply(const Progress& p) {
         transform->setRotation(q);
 }
 
-void TransformJump::capture() { from = transform->localPosition(); }
+void TransformJump::capture() {
+    from = transform->localPosition();
+}
 
 void TransformJump::apply(const Progress& p) {
     Vec3 v = progressed(from, to, p);
@@ -111,9 +128,13 @@ void TransformJump::apply(const Progress& p) {
     transform->setLocalPosition(v);
 }
 
-void FloatField::apply(const Progress& p) { *field = progressed(from, to, p); }
+void FloatField::apply(const Progress& p) {
+    *field = progressed(from, to, p);
+}
 
-void FloatAccessor::apply(const Progress& p) { set(progressed(from, to, p)); }
+void FloatAccessor::apply(const Progress& p) {
+    set(progressed(from, to, p));
+}
 
 void ColorAccessor::apply(const Progress& p) {
     float k = static_cast<float>(p.increments) + p.eased;

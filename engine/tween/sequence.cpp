@@ -59,9 +59,14 @@ void TweenSystem::place(NodeId sequence, NodeId child, Placement where, double a
         at = 0.0;
     }
     switch (where) {
-        case Placement::Append: at = s->duration; break;
-        case Placement::Join: at = s->lastInsertAt; break;
-        case Placement::Insert: break;
+        case Placement::Append:
+            at = s->duration;
+            break;
+        case Placement::Join:
+            at = s->lastInsertAt;
+            break;
+        case Placement::Insert:
+            break;
     }
     Entry e;
     e.at = at + c->delay;

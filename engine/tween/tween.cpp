@@ -40,8 +40,8 @@ double checkedDuration(float duration) {
 
 TweenHandle make(Target target, detail::Property property, float duration) {
     TweenSystem& sys = TweenSystem::current();
-    NodeId id = sys.create(std::move(target), std::move(property), checkedDuration(duration),
-                           kDefaultEase);
+    NodeId id =
+        sys.create(std::move(target), std::move(property), checkedDuration(duration), kDefaultEase);
     return HandleAccess::make<TweenHandle>(sys.id(), id);
 }
 
@@ -110,7 +110,9 @@ void TweenHandle::kill(bool complete) {
         sys->kill(HandleAccess::id(*this), complete);
 }
 
-bool TweenHandle::active() const { return live(*this) != nullptr; }
+bool TweenHandle::active() const {
+    return live(*this) != nullptr;
+}
 
 TweenHandle moveTo(Transform& t, Vec3 worldTarget, float duration) {
     return onTransform(
@@ -151,8 +153,7 @@ TweenHandle scaleTo(Transform& t, float uniform, float duration) {
     return scaleTo(t, Vec3(uniform), duration);
 }
 
-TweenHandle jumpLocal(Transform& t, Vec3 localEnd, float jumpPower, int numJumps,
-                      float duration) {
+TweenHandle jumpLocal(Transform& t, Vec3 localEnd, float jumpPower, int numJumps, float duration) {
     if (numJumps < 1) {
         log::warn("Tween: {} jumps is not valid; jumping once", numJumps);
         numJumps = 1;
@@ -189,6 +190,10 @@ TweenHandle value(float from, float to, float duration, std::function<void(float
 }
 
 TweenHandle delayedCall(float delay, std::function<void()> fn, bool realtime) {
+    if (!(delay >= 0.f) || std::isinf(delay)) {
+        log::warn("Tween: delayed call after {} s is not valid; calling at the next step", delay);
+        delay = 0.f;
+    }
     TweenHandle h = make({}, detail::NoProperty{}, delay);
     h.setEase(Ease::Linear).setRealtime(realtime).onComplete(std::move(fn));
     return h;

@@ -46,7 +46,7 @@ ENGINE_ENUM_NAMES(RotateMode, "Fast", "FastBeyond360")
 /// setters (delay, loops, real time) have no effect on a tween inside a sequence, whose
 /// timeline decides.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     TweenHandle& setEase(Ease ease);
@@ -59,7 +59,7 @@ public:
     /// After the last loop (for a tween inside a sequence: each time the timeline passes its
     /// end going forwards).
     TweenHandle& onComplete(std::function<void()> fn);
-    /// After every step.
+    /// After every step that moves it (not while it waits out its delay).
     TweenHandle& onUpdate(std::function<void()> fn);
     /// Stops the tween. With `complete` it first jumps to the end (the end of the current
     /// loop when it loops forever) and runs onComplete; otherwise nothing more is called.
@@ -67,7 +67,7 @@ public:
     bool active() const;
     explicit operator bool() const { return active(); }
 
-protected:
+  protected:
     friend struct detail::HandleAccess;
     uint32_t system_ = 0;
     uint32_t index_ = UINT32_MAX;
@@ -79,7 +79,7 @@ protected:
 /// Tweens are added before the sequence and they have had their first step; a tween's delay
 /// is placed on the timeline in front of it.
 class SequenceHandle : public TweenHandle {
-public:
+  public:
     SequenceHandle() = default;
 
     /// After everything so far.
@@ -98,7 +98,7 @@ public:
     SequenceHandle& onComplete(std::function<void()> fn);
     SequenceHandle& onUpdate(std::function<void()> fn);
 
-private:
+  private:
     friend struct detail::HandleAccess;
 };
 
@@ -117,8 +117,7 @@ TweenHandle scaleTo(Transform& t, float uniform, float duration);
 /// Moves the local position to `localEnd` while the height rises and falls `numJumps`
 /// times, each peak `jumpPower` above the straight path. The ease shapes the straight path;
 /// the jumps are spread evenly over the duration.
-TweenHandle jumpLocal(Transform& t, Vec3 localEnd, float jumpPower, int numJumps,
-                      float duration);
+TweenHandle jumpLocal(Transform& t, Vec3 localEnd, float jumpPower, int numJumps, float duration);
 TweenHandle fade(ui::CanvasGroup& group, float alpha, float duration);
 /// Tweens a value reached through `get` and `set`; stops when `owner` is destroyed.
 TweenHandle colorTo(Object& owner, std::function<Color()> get, std::function<void(Color)> set,

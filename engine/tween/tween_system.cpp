@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::tween::detail {
 
@@ -36,7 +37,9 @@ TweenSystem& TweenSystem::current() {
     return *gSystem;
 }
 
-TweenSystem* TweenSystem::existing() { return gSystem.get(); }
+TweenSystem* TweenSystem::existing() {
+    return gSystem.get();
+}
 
 NodeId TweenSystem::allocate() {
     if (free_.empty()) {
@@ -95,7 +98,7 @@ void TweenSystem::markDead(NodeId id) {
 void TweenSystem::kill(NodeId id, bool complete) {
     Node* n = find(id);
     if (!n) return;
-    if (!complete || !n->target.alive()) {
+    if (!complete || !targetsAlive(id)) {  // a gone target is not touched
         markDead(id);
         return;
     }

@@ -1,5 +1,5 @@
-#include "engine/json_fields.h"
 #include "engine/tween/ease.h"
+#include "engine/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         Sample{Ease::InOutCirc, 0.25f, 0.0669873f},
         // Back overshoots by the classic 1.70158.
         Sample{Ease::InBack, 0.5f, -0.0876975f}, Sample{Ease::OutBack, 0.5f, 1.0876975f},
-        Sample{Ease::InOutBack, 0.25f, -0.0996818f},
-        Sample{Ease::InElastic, 0.5f, -0.015625f}, Sample{Ease::OutElastic, 0.5f, 1.015625f},
-        Sample{Ease::InOutElastic, 0.25f, 0.0119694f}, Sample{Ease::InBounce, 0.5f, 0.234375f},
-        Sample{Ease::OutBounce, 0.5f, 0.765625f}, Sample{Ease::InOutBounce, 0.25f, 0.1171875f}));
+        Sample{Ease::InOutBack, 0.25f, -0.0996818f}, Sample{Ease::InElastic, 0.5f, -0.015625f},
+        Sample{Ease::OutElastic, 0.5f, 1.015625f}, Sample{Ease::InOutElastic, 0.25f, 0.0119694f},
+        Sample{Ease::InBounce, 0.5f, 0.234375f}, Sample{Ease::OutBounce, 0.5f, 0.765625f},
+        Sample{Ease::InOutBounce, 0.25f, 0.1171875f}));
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {
     for (int i = 0; i < kEaseCount; ++i) {

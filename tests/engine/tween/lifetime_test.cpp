@@ -16,7 +16,8 @@ TEST_F(TweenLifetime, DestroyedTargetStopsWithoutTouchingItOrCallingAnything) {
         auto& o = object();
         auto* owner = o.addComponent<tween_test::RunsInFrame>();
         int sets = 0, updates = 0, completed = 0;
-        TweenHandle h = floatTo(*owner, [] { return 0.f; }, [&](float) { ++sets; }, 1.f, 0.5f)
+        TweenHandle h = floatTo(
+                            *owner, [] { return 0.f; }, [&](float) { ++sets; }, 1.f, 0.5f)
                             .onUpdate([&] { ++updates; })
                             .onComplete([&] { ++completed; });
         TweenHandle move = moveLocalX(o.transform(), 3.f, 0.5f).onComplete([&] { ++completed; });
@@ -96,13 +97,11 @@ TEST_F(TweenLifetime, KillingFromInsideItsOwnCallbacksIsSafe) {
     });
     TweenHandle completer;
     auto& u = transform("Completer");
-    completer = moveLocalX(u, 10.f, 1.f)
-                    .onUpdate([&] { killAll(u, true); })
-                    .onComplete([&] {
-                        ++completed;
-                        killAll(u, true);
-                        completer.kill(true);
-                    });
+    completer = moveLocalX(u, 10.f, 1.f).onUpdate([&] { killAll(u, true); }).onComplete([&] {
+        ++completed;
+        killAll(u, true);
+        completer.kill(true);
+    });
     int sequenceCalls = 0;
     SequenceHandle s = sequence();
     s.appendCallback([&] {
@@ -148,7 +147,8 @@ TEST_P(TweenKillAll, KillsEveryTweenOfTheObjectWhicheverPartIsNamed) {
     auto& other = transform("Other");
     moveLocalX(o.transform(), 2.f, 1.f);
     fade(*group, 0.f, 1.f);
-    floatTo(o, [&] { return number; }, [&](float v) { number = v; }, 5.f, 1.f);
+    floatTo(
+        o, [&] { return number; }, [&](float v) { number = v; }, 5.f, 1.f);
     TweenHandle untouched = moveLocalX(other, 2.f, 1.f);
     frames(6);
     const std::string passed = c.passed;

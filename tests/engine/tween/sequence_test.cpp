@@ -19,8 +19,8 @@ TEST_F(SequenceTest, PatrolLegsWaitBeforeEachLegAndLoopFromTheStart) {
         .append(moveLocal(t, {0.f, 0.f, 0.f}, time).setEase(Ease::Linear).setDelay(delay))
         .setLoops(-1);
     // One loop is 3 s: wait, out, wait, back.
-    const std::pair<double, float> samples[] = {{0.25, 0.f}, {1.0, 2.f},  {1.5, 4.f},
-                                                {1.75, 4.f}, {2.5, 2.f},  {3.0, 0.f},
+    const std::pair<double, float> samples[] = {{0.25, 0.f}, {1.0, 2.f}, {1.5, 4.f},
+                                                {1.75, 4.f}, {2.5, 2.f}, {3.0, 0.f},
                                                 {3.25, 0.f}, {4.0, 2.f}, {7.0, 2.f}};
     double now = 0.0;
     for (const auto& [at, x] : samples) {
@@ -106,14 +106,13 @@ TEST_P(SequenceCallbacks, FireWhenThePlayheadPassesThem) {
     EXPECT_EQ(calls, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SequenceCallbacks,
-    ::testing::Values(CallbackCase{LoopType::Restart,
-                                   {"start@1", "mid@30", "end@60", "start@60", "mid@90", "end@120",
-                                    "done@120"}},
-                      CallbackCase{LoopType::Yoyo,
-                                   {"start@1", "mid@30", "end@60", "mid@90", "start@120",
-                                    "done@120"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SequenceCallbacks,
+                         ::testing::Values(CallbackCase{LoopType::Restart,
+                                                        {"start@1", "mid@30", "end@60", "start@60",
+                                                         "mid@90", "end@120", "done@120"}},
+                                           CallbackCase{LoopType::Yoyo,
+                                                        {"start@1", "mid@30", "end@60", "mid@90",
+                                                         "start@120", "done@120"}}));
 
 TEST_F(SequenceTest, JoinRunsAlongsideInsertPlacesAtATimeAndDelaysTakeTimelineRoom) {
     auto& t = transform();
@@ -152,8 +151,9 @@ TEST_F(SequenceTest, YoyoRunsANestedSequenceBackwards) {
 
 TEST_F(SequenceTest, IncrementalLoopsCarryNestedTweensOn) {
     auto& t = transform();
-    sequence().append(moveLocalX(t, 1.f, 0.5f).setEase(Ease::Linear)).setLoops(3,
-                                                                            LoopType::Incremental);
+    sequence()
+        .append(moveLocalX(t, 1.f, 0.5f).setEase(Ease::Linear))
+        .setLoops(3, LoopType::Incremental);
     seconds(0.75);
     EXPECT_NEAR(t.localPosition().x, 1.5f, 1e-3f);
     seconds(1.0);

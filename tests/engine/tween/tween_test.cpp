@@ -88,18 +88,17 @@ TEST_P(TweenLoops, ReplayAfterOneDelay) {
     EXPECT_EQ(completed, c.running ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TweenLoops,
-    ::testing::Values(LoopCase{LoopType::Restart, 2, 1.25, 2.5f, true},
-                      LoopCase{LoopType::Yoyo, 2, 1.25, 7.5f, true},
-                      LoopCase{LoopType::Incremental, 2, 1.25, 12.5f, true},
-                      LoopCase{LoopType::Restart, 2, 2.5, 10.f, false},
-                      LoopCase{LoopType::Yoyo, 2, 2.5, 0.f, false},
-                      LoopCase{LoopType::Yoyo, 3, 3.5, 10.f, false},
-                      LoopCase{LoopType::Incremental, 2, 2.5, 20.f, false},
-                      LoopCase{LoopType::Restart, -1, 5.25, 2.5f, true},
-                      LoopCase{LoopType::Yoyo, -1, 5.25, 7.5f, true},
-                      LoopCase{LoopType::Restart, 0, 1.5, 10.f, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, TweenLoops,
+                         ::testing::Values(LoopCase{LoopType::Restart, 2, 1.25, 2.5f, true},
+                                           LoopCase{LoopType::Yoyo, 2, 1.25, 7.5f, true},
+                                           LoopCase{LoopType::Incremental, 2, 1.25, 12.5f, true},
+                                           LoopCase{LoopType::Restart, 2, 2.5, 10.f, false},
+                                           LoopCase{LoopType::Yoyo, 2, 2.5, 0.f, false},
+                                           LoopCase{LoopType::Yoyo, 3, 3.5, 10.f, false},
+                                           LoopCase{LoopType::Incremental, 2, 2.5, 20.f, false},
+                                           LoopCase{LoopType::Restart, -1, 5.25, 2.5f, true},
+                                           LoopCase{LoopType::Yoyo, -1, 5.25, 7.5f, true},
+                                           LoopCase{LoopType::Restart, 0, 1.5, 10.f, false}));
 
 struct ClockCase {
     bool realtime;
@@ -127,7 +126,8 @@ TEST_F(TweenTest, DelayedCallsFireOnTheirClockOnly) {
     engine.time().setTimeScale(0.f);
     int game = 0, real = 0;
     delayedCall(0.5f, [&] { ++game; });
-    delayedCall(0.5f, [&] { ++real; }, true);
+    delayedCall(
+        0.5f, [&] { ++real; }, true);
     frames(29);
     EXPECT_EQ(real, 0);
     frames(1);
@@ -179,13 +179,12 @@ TEST_P(TweenRotation, FastTurnsTheShortWayBeyond360CountsTurns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TweenRotation,
-    ::testing::Values(
-        RotateCase{RotateMode::FastBeyond360, {0, 720, 0}, 0.25, {0, 180, 0}},
-        // 432 degrees: past one whole turn (a single turn would stand at 216).
-        RotateCase{RotateMode::FastBeyond360, {0, 720, 0}, 0.6, {0, 72, 0}},
-        RotateCase{RotateMode::FastBeyond360, {0, 270, 0}, 0.5, {0, 135, 0}},
-        RotateCase{RotateMode::Fast, {0, 270, 0}, 0.5, {0, 315, 0}},
-        RotateCase{RotateMode::Fast, {90, 0, 0}, 1.0, {90, 0, 0}}));
+    ::testing::Values(RotateCase{RotateMode::FastBeyond360, {0, 720, 0}, 0.25, {0, 180, 0}},
+                      // 432 degrees: past one whole turn (a single turn would stand at 216).
+                      RotateCase{RotateMode::FastBeyond360, {0, 720, 0}, 0.6, {0, 72, 0}},
+                      RotateCase{RotateMode::FastBeyond360, {0, 270, 0}, 0.5, {0, 135, 0}},
+                      RotateCase{RotateMode::Fast, {0, 270, 0}, 0.5, {0, 315, 0}},
+                      RotateCase{RotateMode::Fast, {90, 0, 0}, 1.0, {90, 0, 0}}));
 
 TEST_F(TweenTest, RotateToReachesAWorldRotationUnderATurnedParent) {
     auto& parent = transform("Parent");
@@ -235,10 +234,12 @@ TEST_F(TweenTest, EachKindMovesItsOwnValue) {
     float number = 2.f;
     engine::Color color = engine::Color::black();
     fade(*group, 0.f, 1.f).setEase(Ease::Linear);
-    floatTo(o, [&] { return number; }, [&](float v) { number = v; }, 4.f, 1.f)
+    floatTo(
+        o, [&] { return number; }, [&](float v) { number = v; }, 4.f, 1.f)
         .setEase(Ease::Linear);
-    colorTo(*group, [&] { return color; }, [&](engine::Color c) { color = c; },
-            engine::Color::white(), 1.f)
+    colorTo(
+        *group, [&] { return color; }, [&](engine::Color c) { color = c; }, engine::Color::white(),
+        1.f)
         .setEase(Ease::Linear);
     scaleTo(o.transform(), 3.f, 1.f).setEase(Ease::Linear);
     seconds(0.5);
@@ -253,10 +254,11 @@ TEST_F(TweenTest, BadSettingsAreLoggedAndLeaveDefaults) {
     engine::log::Capture log;
     auto& t = transform();
     int completed = 0;
-    TweenHandle h = moveLocalX(t, 1.f, -2.f).setLoops(-3).setDelay(-1.f).onComplete([&] {
-        ++completed;
-    });
-    EXPECT_FALSE(floatTo(t, nullptr, [](float) {}, 1.f, 1.f).active());
+    TweenHandle h =
+        moveLocalX(t, 1.f, -2.f).setLoops(-3).setDelay(-1.f).onComplete([&] { ++completed; });
+    EXPECT_FALSE(floatTo(
+                     t, nullptr, [](float) {}, 1.f, 1.f)
+                     .active());
     TweenHandle jump = jumpLocal(transform("Jumper"), {}, 1.f, 0, 1.f);
     jump.setEase(static_cast<Ease>(99));
     EXPECT_TRUE(jump.active());
