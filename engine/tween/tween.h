@@ -76,8 +76,10 @@ class TweenHandle {
 
 /// A timeline of tweens, intervals and callbacks, played as one tween: its ease applies to the
 /// whole timeline (each tween inside keeps its own), and its loops replay the whole timeline.
-/// Tweens are added before the sequence and they have had their first step; a tween's delay
-/// is placed on the timeline in front of it.
+/// Pieces go in before the sequence or the tween added has had its first step (build it in
+/// one go); a tween's delay takes room on the timeline in front of it. A sequence loops
+/// forever only at the top: a nested tween that asks to is played once. Any target in
+/// it being destroyed stops the whole sequence; killAll stops only the tweens it names.
 class SequenceHandle : public TweenHandle {
   public:
     SequenceHandle() = default;
@@ -129,8 +131,8 @@ TweenHandle value(float from, float to, float duration, std::function<void(float
 /// Calls `fn` once after `delay` seconds of game time (of real time with `realtime`).
 TweenHandle delayedCall(float delay, std::function<void()> fn, bool realtime = false);
 SequenceHandle sequence();
-/// Kills every tween of that object: pass the object, its transform or one of its
-/// components. Returns how many tweens were killed.
+/// Kills every tween of that object, the tweens of its transform and components included:
+/// pass the object, its transform or one of its components. Returns how many were killed.
 int killAll(const Object& target, bool complete = false);
 
 }  // namespace engine::tween

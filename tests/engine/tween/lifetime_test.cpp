@@ -32,6 +32,21 @@ TEST_F(TweenLifetime, DestroyedTargetStopsWithoutTouchingItOrCallingAnything) {
     }
 }
 
+TEST_F(TweenLifetime, AnOwnerComponentDestroyedAloneStopsOnlyItsTweens) {
+    auto& o = object();
+    auto* owner = o.addComponent<tween_test::RunsInFrame>();
+    int sets = 0;
+    TweenHandle owned = floatTo(
+        *owner, [] { return 0.f; }, [&](float) { ++sets; }, 1.f, 1.f);
+    TweenHandle move = moveLocalX(o.transform(), 3.f, 1.f);
+    frames(5);
+    engine.world().destroy(owner);
+    frames(5);
+    EXPECT_EQ(sets, 5);
+    EXPECT_FALSE(owned.active());
+    EXPECT_TRUE(move.active());
+}
+
 TEST_F(TweenLifetime, ASequenceStopsAsSoonAsOneOfItsTargetsIsDestroyed) {
     auto& a = transform("A");
     auto& b = object("B");
