@@ -1,5 +1,6 @@
 // One frame of the tween stage with many running tweens, and the heap allocations it makes.
 
+#include "alloc_counter.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/tween/tween.h"
@@ -8,30 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Counts every allocation of the bench binary; the array and nothrow forms call this one.
-// The replacement pairs malloc with free itself, which the compiler cannot tell.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -72,14 +49,14 @@ void run(benchmark::State& state, Kind kind, bool wholeFrame) {
     makeTweens(e, kind, count);
     e.run(120);  // past first steps and start values: the steady state
     auto* tweens = tw::detail::TweenSystem::existing();
-    const long long before = gAllocations.load();
+    const long long before = bench::allocationCount();
     for (auto _ : state) {
         if (wholeFrame)
             e.step();
         else
             tweens->step();
     }
-    const long long allocations = gAllocations.load() - before;
+    const long long allocations = bench::allocationCount() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(double(allocations) / double(state.iterations()));
     state.counters["ns_per_tween"] =
