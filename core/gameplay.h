@@ -62,9 +62,10 @@ public:
 
     void visitFields(engine::FieldVisitor& v) override;
 
+    void onFrame() override;
+
 protected:
     void onCreate() override;
-    void onFrame() override;
     void onDestroy() override;
 
 private:

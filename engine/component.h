@@ -94,6 +94,7 @@ private:
 };
 
 /// Which per-frame callbacks a component type overrides, so the engine only calls those.
+/// (Overrides of the three per-frame callbacks are public so that this can see them.)
 template <class T>
 constexpr uint8_t callbackMaskOf() {
     uint8_t m = 0;

@@ -49,7 +49,7 @@ public:
     /// Resource path of the picture ("Skins/Preview/Bulldog"); empty draws a plain rectangle.
     std::string sprite;
     Color color = Color::white();
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     float fillAmount = 1.f;
     /// Whether the image takes pointer hits (and so counts as "over UI").
     bool raycastTarget = true;
@@ -57,7 +57,7 @@ public:
     void visitFields(FieldVisitor& v) override {
         v.field("sprite", sprite);
         v.field("color", color);
-        v.field("type", type);
+        v.field("imageType", imageType);
         v.field("fillAmount", fillAmount);
         v.field("raycastTarget", raycastTarget);
     }

@@ -1,4 +1,6 @@
 #include "core/character.h"
+#include "elements/player_behavior_controller.h"
+#include "track/finish_stage.h"
 #include "meta/profile.h"
 #include "support/run_fixture.h"
 
@@ -43,7 +45,7 @@ TEST_F(RunController, SetUpEntersInitOpensHomeAndLogsTheStart) {
     EXPECT_FALSE(game()->progressArrow->gameObject().parent()->activeSelf());
     EXPECT_FALSE(game()->finishStage->gameObject().activeSelf());
     EXPECT_EQ(engineEvents(), (Names{"StartLevel_4"}));
-    step();
+    step(2);  // opened asynchronously
     EXPECT_TRUE(sceneLoaded("Home"));
 }
 
@@ -82,7 +84,7 @@ TEST_F(RunController, LoseLogsPlaysItsSoundAndOpensTheResult) {
 
 TEST_F(RunController, PlayClosesHomeAtOnceAndAgainHalfASecondOfRealTimeLaterEvenWhenFrozen) {
     loadRun(1);
-    step();
+    step(2);
     ASSERT_TRUE(sceneLoaded("Home"));
     game()->Play();
     step(2);

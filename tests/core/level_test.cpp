@@ -49,7 +49,7 @@ TEST_F(LevelRunner, PartsAreChainedEndToEndAndSetUpOnce) {
 }
 
 TEST_F(LevelRunner, RunsFromInitThroughPlayToWinInTheOrderOfTheHandOver) {
-    writeLevel(1, {{"A", 10, 10}, {"B", 20, 5}, {"C", 30, 20}});
+    writeLevel(1, {{"A", 10, 10}, {"B", 40, 5}, {"C", 30, 20}});
     loadRun(1);
     game()->Play();
     engine::RenderSettings& fog = engine->renderSettings();

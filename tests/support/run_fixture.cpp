@@ -53,6 +53,7 @@ void RunTest::SetUp() {
     std::filesystem::path real = RUNNER_CONTENT_DIR;
     content.write("Scenes/Gameplay.json", readFile(real / "Scenes/Gameplay.json"));
     content.write("Scenes/Main.json", readFile(real / "Scenes/Main.json"));
+    std::filesystem::copy(real / "Sounds", content.root() / "Sounds", std::filesystem::copy_options::recursive);
     for (const char* s : {"Home", "Result", "CCPAScene"})
         content.write(std::string("Scenes/") + s + ".json", R"({"roots": []})");
     start(content.root());
