@@ -137,6 +137,8 @@ void Gameplay::Play() {
 }
 
 void Gameplay::DoFrame() {
+    // A run whose set-up failed (no level to play) does not advance.
+    if (!level || !level->CurrentPart()) return;
     if (!finished) level->DoFrame();
     character->Move();
     cameraController->Chase(character->FlowCamera());
