@@ -489,32 +489,28 @@ void World::runUnload(Scene& scene) {
 
 // ---------------------------------------------------------------- notices
 
-void World::notifyPause(bool paused) {
+std::vector<Ref<Component>> World::liveComponents(bool enabledOnly) const {
     std::vector<Ref<Component>> all;
     forEachLiveScene([&](const Scene& s) {
         for (const auto& r : s.roots())
             r->walk([&](GameObject& o) {
                 for (auto& c : o.components_)
-                    if (c->enabledState_) all.emplace_back(c.get());
+                    if (enabledOnly ? c->enabledState_ : c->created_) all.emplace_back(c.get());
                 return true;
             });
     });
-    for (auto& c : all)
+    return all;
+}
+
+void World::notifyPause(bool paused) {
+    // Taken first: a notice may create or destroy objects.
+    for (auto& c : liveComponents(true))
         if (c) call(*c, "onPause", [&] { c->onPause(paused); });
 }
 
 void World::shutdown() {
     if (shuttingDown_) return;
-    std::vector<Ref<Component>> all;
-    forEachLiveScene([&](const Scene& s) {
-        for (const auto& r : s.roots())
-            r->walk([&](GameObject& o) {
-                for (auto& c : o.components_)
-                    if (c->created_) all.emplace_back(c.get());
-                return true;
-            });
-    });
-    for (auto& c : all)
+    for (auto& c : liveComponents(false))
         if (c) call(*c, "onQuit", [&] { c->onQuit(); });
     shuttingDown_ = true;
     while (!scenes_.empty()) runUnload(*scenes_.front());

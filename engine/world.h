@@ -107,6 +107,8 @@ private:
     void destroyNow(Component& c);
     void purgeQueues(GameObject& o);
     void notifyDestroyed(GameObject& o);
+    /// Every component of the live scenes that is enabled (or, else, created).
+    std::vector<Ref<Component>> liveComponents(bool enabledOnly) const;
     void runLoad(const SceneOp& op);
     void runUnload(Scene& scene);
     void setSceneRecursive(GameObject& o, Scene* scene);
