@@ -111,7 +111,7 @@ void CurvePath::CalculateEvenlySpacedPoints() {
         batch.Fill(p0, p1, p2, static_cast<int>(first), count, steps, last);
         for (int j = 0; j < count; ++j) {
             walked += batch.length[j];
-            if (walked < step) continue;
+            if (!(walked >= step)) continue;  // also when the distance is not a number
             const Vec3 c(batch.x[j], batch.y[j], batch.z[j]);
             const float t = batch.t[j];
             Vec3 previous = j > 0 ? Vec3(batch.x[j - 1], batch.y[j - 1], batch.z[j - 1]) : last;
@@ -127,8 +127,7 @@ void CurvePath::CalculateEvenlySpacedPoints() {
         }
         last = Vec3(batch.x[count - 1], batch.y[count - 1], batch.z[count - 1]);
     }
-    const Vec3 previous = last;
-    previousPoints = previous;
+    previousPoints = last;
     distanceSinceLastEvenPoint = walked;
 }
 
