@@ -243,6 +243,9 @@ TEST_P(ContentLevel, IsChainedWithoutSeamsAndRunsToAWinWithoutComplaint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ContentLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Shipped, ContentLevel, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
