@@ -94,25 +94,28 @@ void CurvePath::CalculateEvenlySpacedPoints() {
     // Without a positive spacing the walk below would never stop emitting samples.
     if (!(spacing > 0.f)) return;
 
-    // The walk is the bulk of building a road (thousands of steps per turn). The curve points
-    // and step lengths do not depend on the samples, so they are worked out four at a time
-    // in a batch, with the same operations in the same order as one at a time, which gives
-    // the same floats; only the running distance is summed step by step.
+    // The walk is the bulk of building a road (thousands of steps per turn, millions on a
+    // slide far from its origin). The curve points and step lengths do not depend on the
+    // samples, so they are worked out four at a time in a batch, with the same operations in
+    // the same order as one at a time, which gives the same floats; only the running distance
+    // is summed step by step, and the point a sample is measured back to is looked up only
+    // when a sample falls.
     const Vec3 p0 = points[0], p1 = points[1], p2 = points[2];
     const float step = spacing;
-    Vec3 previous = previousPoints;
     float walked = distanceSinceLastEvenPoint;
     const int steps = StepCount();
     WalkBatch batch;
-    Vec3 last = p0;
+    Vec3 last = p0;  // the point of the step before the batch
     for (int64_t first = 1; first <= steps; first += WalkBatch::kSize) {
         const auto count = static_cast<int>(std::min<int64_t>(WalkBatch::kSize, steps - first + 1));
         batch.Fill(p0, p1, p2, static_cast<int>(first), count, steps, last);
         for (int j = 0; j < count; ++j) {
+            walked += batch.length[j];
+            if (!(walked >= step)) continue;  // also when the distance is not a number
             const Vec3 c(batch.x[j], batch.y[j], batch.z[j]);
             const float t = batch.t[j];
-            walked += batch.length[j];
-            while (walked >= step) {
+            Vec3 previous = j > 0 ? Vec3(batch.x[j - 1], batch.y[j - 1], batch.z[j - 1]) : last;
+            do {
                 const float overshoot = walked - step;
                 const Vec3 q = c + engine::normalize(previous - c) * overshoot;
                 evenlySpacedPoints.push_back(q);
@@ -120,12 +123,11 @@ void CurvePath::CalculateEvenlySpacedPoints() {
                     engine::normalize(EvaluateCurveDerivative(t + overshoot / step)));
                 walked = overshoot;
                 previous = q;
-            }
-            previous = c;
+            } while (walked >= step);
         }
-        last = previous;
+        last = Vec3(batch.x[count - 1], batch.y[count - 1], batch.z[count - 1]);
     }
-    previousPoints = previous;
+    previousPoints = last;
     distanceSinceLastEvenPoint = walked;
 }
 
