@@ -457,12 +457,14 @@ void World::runLoad(const SceneOp& op) {
     }
     Scene& scene = createScene(op.name);
     if (op.mode == LoadMode::Single || !active_) active_ = &scene;
+    // One copy of the whole scene, so that references between its roots point at the copies.
+    RemapTable table;
+    std::unique_ptr<GameObject> holder = copyTree(*templ, table);
     std::vector<GameObject*> roots;
-    for (const auto& r : templ->children()) {
-        RemapTable table;
-        auto copy = copyTree(*r, table);
-        roots.push_back(copy.get());
-        scene.roots_.push_back(std::move(copy));
+    for (auto& r : holder->children_) {
+        r->parent_ = nullptr;
+        roots.push_back(r.get());
+        scene.roots_.push_back(std::move(r));
     }
     for (GameObject* r : roots) {
         setSceneRecursive(*r, &scene);

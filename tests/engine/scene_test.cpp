@@ -113,3 +113,27 @@ TEST_F(Scenes, FindObjectOfTypeSkipsInactiveAndDestroyedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+class Pointer : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;
+    void visitFields(engine::FieldVisitor& v) override { v.field("target", target); }
+};
+ENGINE_REGISTER_COMPONENT(Pointer, "TestScenePointer");
+
+TEST_F(Scenes, ReferencesBetweenRootsPointAtTheLoadedObjectsNotTheResource) {
+    content.write("Scenes/Linked.json", R"({"roots": [
+        {"name": "from", "components": [{"type": "TestScenePointer", "target": "to/inner"}]},
+        {"name": "to", "children": [{"name": "inner"}]}]})");
+    world().loadScene("Linked");
+    step();
+    engine::Scene* s = world().findScene("Linked");
+    ASSERT_TRUE(s);
+    auto* p = s->find("from")->getComponent<Pointer>();
+    EXPECT_EQ(p->target.get(), s->find("to/inner"));
+    EXPECT_TRUE(p->target->isLive());
+}
+
+}  // namespace
