@@ -5,7 +5,7 @@
 #include "support/run_fixture.h"
 
 #include <cmath>
-#include <functional>
+#include <vector>
 
 namespace {
 
@@ -49,14 +49,8 @@ class CharacterRun : public RunTest {
         return n;
     }
 
-  public:
-    // Script steps for the steering table.
     void hold(float x, int frames) {
         platform.input.hold({x, kHeight});
-        step(frames);
-    }
-    void release(int frames) {
-        platform.input.release();
         step(frames);
     }
     void key(Key k, int frames) {
@@ -64,75 +58,90 @@ class CharacterRun : public RunTest {
         step(frames);
         platform.input.holdKey(k, false);
     }
-    void timeScale(float s) { engine->time().setTimeScale(s); }
+};
+
+// One step of a steering script: hold the pointer at x, let go, hold an arrow key, or set
+// the time scale; then run `frames` frames.
+enum class Do { Hold, Release, Right, Left, TimeScale };
+struct Step {
+    Do what;
+    float value = 0.f;
+    int frames = 0;
 };
 
 struct SteerCase {
     const char* name;
-    std::function<void(CharacterRun&)> script;
+    std::vector<Step> script;
     float expectedX;
     float eps = 1e-4f;
 };
 
-class Steering : public CharacterRun, public ::testing::WithParamInterface<SteerCase> {};
+class Steering : public CharacterRun, public ::testing::WithParamInterface<SteerCase> {
+  protected:
+    void run(const Step& s) {
+        switch (s.what) {
+            case Do::Hold:
+                return hold(s.value, s.frames);
+            case Do::Release:
+                platform.input.release();
+                return step(s.frames);
+            case Do::Right:
+                return key(Key::Right, s.frames);
+            case Do::Left:
+                return key(Key::Left, s.frames);
+            case Do::TimeScale:
+                return engine->time().setTimeScale(s.value);
+        }
+    }
+};
 
 TEST_P(Steering, TheBodyEndsAtTheExpectedOffset) {
     startRun();
-    GetParam().script(*this);
+    for (const Step& s : GetParam().script) run(s);
     EXPECT_NEAR(body().localPosition().x, GetParam().expectedX, GetParam().eps);
     EXPECT_FLOAT_EQ(character().LaneTime(), body().localPosition().x);
     EXPECT_EQ(body().localPosition().y, 0.f);
 }
 
-const float k200 = 200.f * kUnitsPerPixel;
+const float k200 = 200.f * kUnitsPerPixel;  // a drag of 200 pixels
+const Step kTouch{Do::Hold, kCentre, 1};
+const Step kDrag200{Do::Hold, kCentre + 200, 60};
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, Steering,
     ::testing::Values(
-        SteerCase{"FollowsTheFingerInsideTheRoad",
-                  [](auto& t) { t.hold(kCentre, 1), t.hold(kCentre + 200, 60); }, k200},
-        SteerCase{"FarPastTheRightEdgeHoldsAt2_8",
-                  [](auto& t) { t.hold(kCentre, 1), t.hold(6000, 60); }, 2.8f},
-        SteerCase{"FarPastTheLeftEdgeHoldsAt2_8",
-                  [](auto& t) { t.hold(kCentre, 1), t.hold(-6000, 60); }, -2.8f},
-        SteerCase{"ReleasingKeepsTheOffset",
-                  [](auto& t) { t.hold(kCentre, 1), t.hold(kCentre + 200, 60), t.release(30); },
-                  k200},
+        SteerCase{"FollowsTheFingerInsideTheRoad", {kTouch, kDrag200}, k200},
+        SteerCase{"FarPastTheRightEdgeHoldsAt2_8", {kTouch, {Do::Hold, 6000, 60}}, 2.8f},
+        SteerCase{"FarPastTheLeftEdgeHoldsAt2_8", {kTouch, {Do::Hold, -6000, 60}}, -2.8f},
+        SteerCase{"ReleasingKeepsTheOffset", {kTouch, kDrag200, {Do::Release, 0, 30}}, k200},
         SteerCase{"ATouchElsewhereContinuesFromThePresentOffset",
-                  [](auto& t) {
-                      t.hold(kCentre, 1), t.hold(kCentre + 200, 60), t.release(5), t.hold(100, 60);
-                  },
+                  {kTouch, kDrag200, {Do::Release, 0, 5}, {Do::Hold, 100, 60}},
                   k200},
         SteerCase{"ASecondDragAddsToThePresentOffset",
-                  [](auto& t) {
-                      t.hold(kCentre, 1), t.hold(kCentre + 200, 60), t.release(5);
-                      t.hold(100, 1), t.hold(100 + 100, 60);
-                  },
+                  {kTouch, kDrag200, {Do::Release, 0, 5}, {Do::Hold, 100, 1}, {Do::Hold, 200, 60}},
                   1.5f * k200},
         SteerCase{"TheFirstFrameOfATouchAsksForExactlyThePresentOffset",
-                  [](auto& t) { t.key(Key::Right, 9), t.hold(900, 1); }, 1.5f, 1e-6f},
+                  {{Do::Right, 0, 9}, {Do::Hold, 900, 1}},
+                  1.5f,
+                  1e-6f},
         SteerCase{"ArrowKeysPushBeyondTheEdge",
-                  [](auto& t) {
-                      t.hold(kCentre, 1), t.hold(6000, 60), t.release(1), t.key(Key::Right, 30);
-                  },
-                  2.8f + 5.f},
-        SteerCase{"TheLeftArrowKeyMovesAtSwipeSpeed", [](auto& t) { t.key(Key::Left, 42); }, -7.f},
+                  {kTouch, {Do::Hold, 6000, 60}, {Do::Release, 0, 1}, {Do::Right, 0, 30}},
+                  7.8f},
+        SteerCase{"TheLeftArrowKeyMovesAtSwipeSpeed", {{Do::Left, 0, 42}}, -7.f},
         SteerCase{"SmoothingCoversThreeQuartersInAFrame",
-                  [](auto& t) { t.hold(kCentre, 1), t.hold(kCentre + 200, 1); }, k200 * 0.75f},
+                  {kTouch, {Do::Hold, kCentre + 200, 1}},
+                  k200 * 0.75f},
         SteerCase{"SmoothingCompoundsOverFrames",
-                  [](auto& t) { t.hold(kCentre, 1), t.hold(kCentre + 200, 2); },
-                  k200*(1.f - 0.25f * 0.25f)},
+                  {kTouch, {Do::Hold, kCentre + 200, 2}},
+                  (1.f - 0.25f * 0.25f) * k200},
         SteerCase{"SmoothingAtHalfTimeScale",
-                  [](auto& t) { t.timeScale(0.5f), t.hold(kCentre, 1), t.hold(kCentre + 200, 1); },
+                  {{Do::TimeScale, 0.5f}, kTouch, {Do::Hold, kCentre + 200, 1}},
                   k200 * 0.375f},
         SteerCase{"SmoothingIsClampedAtOne",
-                  [](auto& t) { t.timeScale(2.f), t.hold(kCentre, 1), t.hold(kCentre + 200, 1); },
+                  {{Do::TimeScale, 2.f}, kTouch, {Do::Hold, kCentre + 200, 1}},
                   k200},
-        SteerCase{"TimeScaleZeroFreezesTheDrag",
-                  [](auto& t) { t.timeScale(0.f), t.hold(kCentre, 1), t.hold(kCentre + 200, 30); },
-                  0.f},
-        SteerCase{"TimeScaleZeroFreezesTheKeys",
-                  [](auto& t) { t.timeScale(0.f), t.key(Key::Right, 30); }, 0.f}),
+        SteerCase{"TimeScaleZeroFreezesTheDrag", {{Do::TimeScale, 0.f}, kTouch, kDrag200}, 0.f},
+        SteerCase{"TimeScaleZeroFreezesTheKeys", {{Do::TimeScale, 0.f}, {Do::Right, 0, 30}}, 0.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterRun, TheRunSteersTheCharacterOfTheLoadedScene) {
@@ -190,13 +199,13 @@ TEST_F(CharacterRun, TimeScaleZeroFreezesTheJump) {
     startRun();
     character().Jump();
     step(20);
-    timeScale(0.f);
+    engine->time().setTimeScale(0.f);
     step();  // the body takes the height worked out in the frame before
     float y = body().localPosition().y;
     step(120);
     EXPECT_TRUE(character().Jumping());
     EXPECT_FLOAT_EQ(body().localPosition().y, y);
-    timeScale(1.f);
+    engine->time().setTimeScale(1.f);
     step(60);
     EXPECT_FALSE(character().Jumping());
 }
