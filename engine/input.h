@@ -4,6 +4,7 @@
 
 #include "engine/math.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -35,13 +36,16 @@ struct InputState {
 
 /// Fills the input state at the start of every frame (scripted headless, SDL on desktop).
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void poll(InputState& state) = 0;
 };
 
 class Input {
-public:
+  public:
+    /// Answers whether a screen position lies over a UI control.
+    using OverUITest = bool (*)(void* context, Vec2 screenPosition);
+
     const InputState& state() const { return state_; }
     InputState& mutableState() { return state_; }
 
@@ -49,23 +53,35 @@ public:
     bool pointerPressed() const { return state_.pointerPressed; }
     bool pointerReleased() const { return state_.pointerReleased; }
     Vec2 pointerPosition() const { return state_.pointerPosition; }
-    int touchCount() const { return state_.touchCount; }
-    const Touch& touch(int i) const { return state_.touches[size_t(i)]; }
-    bool keyHeld(Key k) const { return state_.keyHeld[size_t(k)]; }
-    bool keyDown(Key k) const { return state_.keyDown[size_t(k)]; }
+    /// Touches under way, at most InputState::kMaxTouches whatever a source wrote.
+    int touchCount() const { return std::clamp(state_.touchCount, 0, InputState::kMaxTouches); }
+    /// The touch at `i`; a touch that is not under way reads as a default touch.
+    const Touch& touch(int i) const {
+        static const Touch none{};
+        return i >= 0 && i < touchCount() ? state_.touches[size_t(i)] : none;
+    }
+    bool keyHeld(Key k) const { return k < Key::Count && state_.keyHeld[size_t(k)]; }
+    bool keyDown(Key k) const { return k < Key::Count && state_.keyDown[size_t(k)]; }
     Vec2 screenSize() const { return state_.screenSize; }
     float dpi() const { return state_.dpi; }
 
     /// Whether a screen position lies over a UI control; answered by the UI layer.
-    bool isOverUI(Vec2 screenPosition) const { return overUI_ ? overUI_(overUIContext_, screenPosition) : false; }
-    void setOverUITest(bool (*fn)(void*, Vec2), void* context) {
+    bool isOverUI(Vec2 screenPosition) const {
+        return overUI_ ? overUI_(overUIContext_, screenPosition) : false;
+    }
+    void setOverUITest(OverUITest fn, void* context) {
         overUI_ = fn;
         overUIContext_ = context;
     }
+    /// The test every new Input starts with (the UI layer sets it when it is linked in), so
+    /// that no backend has to wire it.
+    static void setDefaultOverUITest(OverUITest fn) { defaultOverUITest_ = fn; }
 
-private:
+  private:
+    inline static OverUITest defaultOverUITest_ = nullptr;
+
     InputState state_;
-    bool (*overUI_)(void*, Vec2) = nullptr;
+    OverUITest overUI_ = defaultOverUITest_;
     void* overUIContext_ = nullptr;
 };
 
