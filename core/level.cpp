@@ -7,8 +7,13 @@
 ENGINE_REGISTER_COMPONENT(Level, "Level");
 
 void LevelPart::SetActiveEnvironment(bool _active) {
-    for (EnvironmentPart* e : gameObject().getComponentsInChildren<EnvironmentPart>(true))
-        e->gameObject().setActive(_active);
+    if (!environmentGathered_) {
+        environmentGathered_ = true;
+        for (EnvironmentPart* e : gameObject().getComponentsInChildren<EnvironmentPart>(true))
+            environment_.emplace_back(&e->gameObject());
+    }
+    for (auto& e : environment_)
+        if (e) e->setActive(_active);
 }
 
 LevelPart* Level::CurrentPart() const {

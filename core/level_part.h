@@ -38,4 +38,10 @@ public:
 
 protected:
     bool isSlideLine = false;
+
+private:
+    // The decorations below the part, gathered on first use (a built level does not change
+    // shape), so that part changes during a run do not search the hierarchy.
+    std::vector<engine::Ref<engine::GameObject>> environment_;
+    bool environmentGathered_ = false;
 };

@@ -77,20 +77,21 @@ public:
 
 private:
     std::vector<Vec3> straight() { return {{0, 0, 0}, {0, 0, random_.range(40.f, 80.f)}}; }
+    // Corners sit near the start of their segment: the turn walk's step count grows with the
+    // distance of a corner from the segment's origin, so a corner far out costs a lot to build.
     std::vector<Vec3> turn() {
-        float a = random_.range(30.f, 50.f), side = random_.value() < 0.5f ? -1.f : 1.f;
-        return {{0, 0, 0}, {0, 0, a}, {side * random_.range(15.f, 30.f), 0, a + random_.range(25.f, 40.f)}};
+        float a = random_.range(8.f, 14.f), side = random_.value() < 0.5f ? -1.f : 1.f;
+        return {{0, 0, 0}, {0, 0, a}, {side * random_.range(15.f, 30.f), 0, a + random_.range(30.f, 50.f)}};
     }
     std::vector<Vec3> bend() {
-        float a = random_.range(25.f, 40.f), b = random_.range(6.f, 12.f) * (random_.value() < 0.5f ? -1.f : 1.f);
-        return {{0, 0, 0}, {0, 0, a}, {b, 0, a + 25.f}, {b, 0, a + 50.f}};
+        float a = random_.range(8.f, 12.f), b = random_.range(6.f, 12.f) * (random_.value() < 0.5f ? -1.f : 1.f);
+        return {{0, 0, 0}, {0, 0, a}, {b, 0, a + 25.f}, {b, 0, a + 55.f}};
     }
     void slide(engine::GameObject& root, const std::string& name, float speed) {
-        auto* s = addRoad<RoadCreator::GroupPath2>(root, name, {}, speed);
-        // A gentle run down and a small rise at the end.
-        float drop = -random_.range(12.f, 24.f);
-        s->curve.keys = {{0.f, 0.f, 0.f, 0.f}, {300.f, drop, -0.05f, -0.05f}, {384.f, drop + 2.f, 0.f, 0.f}};
-        s->GeneratePointsFromCurve();
+        // A gentle run down, its points set by hand (one corner, near the start).
+        float drop = random_.range(8.f, 16.f);
+        auto* s = addRoad<RoadCreator::GroupPath2>(root, name, {{0, 0, 0}, {0, -3, 25}, {0, -drop, 130}}, speed);
+        s->offCurve = true;
     }
     void air(engine::GameObject& root, const std::string& name, float speed) {
         auto part = std::make_unique<engine::GameObject>(name);
