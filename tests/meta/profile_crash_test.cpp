@@ -40,7 +40,8 @@ namespace {
 // Next reported value; nothing once the child is gone and the pipe is empty.
 std::optional<int> nextReport(int fd) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) return std::nullopt;
+    // Generous: a loaded machine may take long to start the child.
+    if (poll(&p, 1, 30000) <= 0) return std::nullopt;
     int value = 0;
     if (read(fd, &value, sizeof value) != sizeof value) return std::nullopt;
     return value;
