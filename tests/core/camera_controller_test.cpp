@@ -1,17 +1,16 @@
 #include "core/character.h"
+#include "support/vector_expect.h"
 #include "support/run_fixture.h"
 
 namespace {
 
+void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-4f) {
+    testing_support::expectNear(a, b, eps);
+}
+
 using engine::Vec3;
 using testing_support::EngineTest;
 using testing_support::RunTest;
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class FollowCamera : public EngineTest {
   protected:

@@ -2,17 +2,18 @@
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
 #include "meta/profile.h"
+#include "support/vector_expect.h"
 #include "support/run_fixture.h"
 #include "track/finish_line.h"
 #include "track/finish_stage.h"
 
 namespace {
 
-using testing_support::RunTest;
-
 void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(glm::distance(a, b), 0.f, eps) << engine::toString(a) << " vs " << engine::toString(b);
+    testing_support::expectNear(a, b, eps);
 }
+
+using testing_support::RunTest;
 
 class FinishLanding : public RunTest {
 protected:

@@ -1,20 +1,19 @@
 #include "engine/camera.h"
+#include "support/vector_expect.h"
 #include "support/engine_fixture.h"
 
 #include <cmath>
 
 namespace {
 
+void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
+    testing_support::expectNear(a, b, eps);
+}
+
 using engine::Camera;
 using engine::Vec2;
 using engine::Vec3;
 using testing_support::EngineTest;
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct CameraCase {
     const char* name;

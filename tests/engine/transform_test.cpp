@@ -1,16 +1,15 @@
+#include "support/vector_expect.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
+void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-4f) {
+    testing_support::expectNear(a, b, eps);
+}
+
 using engine::Quat;
 using engine::Vec3;
 using testing_support::EngineTest;
-
-void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(MathConventions, LookRotationAlongXIsAQuarterTurnAboutY) {
     Quat q = engine::lookRotation({1, 0, 0}, {0, 1, 0});
