@@ -69,7 +69,9 @@ void Character::DoSwpie() {
     float frame = engine::time().deltaTime();
 
     flag = in.pointerHeld();
-    if (flag && mainCamera) {
+    if (!flag) {
+        isTouchDown = false;
+    } else if (mainCamera) {
         touchPosition = {in.pointerPosition().x, in.pointerPosition().y, 0.f};
         engine::Vec3 w = mainCamera->screenToWorldPoint({touchPosition.x, touchPosition.y, 5.5f});
         float x = w.x * 2.2f;
@@ -83,8 +85,6 @@ void Character::DoSwpie() {
         float t = engine::clamp01(engine::time().smoothDeltaTime() * 45.f);
         float bx = body.localPosition().x;
         laneTime = bx + (num - bx) * t;
-    } else if (!flag) {
-        isTouchDown = false;
     }
 
     // Keyboard steering is not held to the road.

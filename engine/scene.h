@@ -38,7 +38,6 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = false;
-    bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -435,7 +435,6 @@ std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view name, Loa
 
 std::shared_ptr<AsyncOperation> World::unloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<AsyncOperation>();
-    scene.unloading_ = true;
     sceneOps_.push_back(
         {SceneOp::Unload, scene.name(), LoadMode::Additive, scene.handle(), syncDueFrame() + 1, op});
     return op;
