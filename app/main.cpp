@@ -65,7 +65,9 @@ int runLevel(const Options& o, std::optional<int> level) {
     // A fresh store stands for a player who has consented, so that the run can start.
     if (o.store.empty()) Settings::isCCPA_GDPR(true);
     RunSession session(level, o.maxSeconds);
-    std::cout << summaryJson(session.play(), p) << std::endl;
+    RunSummary summary = session.play();
+    if (!session.started()) std::cerr << "The run did not start: the store holds no consent." << std::endl;
+    std::cout << summaryJson(summary, p) << std::endl;
     return 0;
 }
 

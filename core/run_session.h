@@ -36,6 +36,8 @@ public:
     /// Steps until the end.
     RunSummary play();
     RunSummary summary() const;
+    /// Whether a run was set up and started (it is not without the player's consent).
+    bool started() const { return started_; }
 
 private:
     int level_;
