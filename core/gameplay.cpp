@@ -4,6 +4,7 @@
 #include "core/game_constanst.h"
 #include "core/game_states.h"
 #include "core/level.h"
+#include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/dog_animator.h"
 #include "elements/player_behavior_controller.h"
@@ -256,4 +257,9 @@ void Gameplay::ShowKeyAmount() {
         }
     }
     tw::fade(group, 0.f, 0.3f).setDelay(3.5f);
+}
+
+void Gameplay::SetBubbleElementMaterial(std::shared_ptr<engine::Material> mat) {
+    for (BlobElement* e : gameObject().getComponentsInChildren<BlobElement>(false)) e->SetMaterial(mat);
+    for (GateElement* e : gameObject().getComponentsInChildren<GateElement>(true)) e->SetMaterial(mat);
 }

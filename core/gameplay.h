@@ -11,6 +11,9 @@ class Character;
 class CameraController;
 class FinishStage;
 class Level;
+namespace engine {
+struct Material;
+}
 
 class Gameplay : public engine::Component {
 public:
@@ -59,6 +62,8 @@ public:
     engine::Routine IEChangeSpeed(float target, float totalTime);
     void ShowKeyAmount();
     void FiniLineEnter(bool v);
+    /// Gives every active blob element and every gate element below the run the bubble's look.
+    void SetBubbleElementMaterial(std::shared_ptr<engine::Material> mat);
 
     void visitFields(engine::FieldVisitor& v) override;
 

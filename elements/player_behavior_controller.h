@@ -1,9 +1,12 @@
 #pragma once
 // The wealth meter the runner carries: wealth points that pickups raise and hazards lower,
-// and the status, outfit and animation they select. It also walks the pet.
+// and the status, outfit, animation and bar they select. It also walks the pet.
 
 #include "engine/animator.h"
 #include "engine/engine.h"
+#include "engine/material.h"
+#include "engine/particles.h"
+#include "engine/ui/widgets.h"
 
 class Level;
 class DogAnimator;
@@ -16,16 +19,33 @@ class PlayerBehaviorController : public engine::Component {
 public:
     engine::Ref<engine::Animator> anim;
     float rich = 0.1f;
+    engine::Ref<engine::ParticleSystem> moneyColletPS;
+    engine::Ref<engine::ParticleSystem> moneyLosePS;
     ::welthStatus welthStatus = ::welthStatus::Rich;
+    engine::Gradient gradient;
+    engine::Ref<engine::ui::Image> fill;
+    engine::Ref<engine::ui::Text> statusTxt;
     int pointTheshold = 0;
     int currentPoint = 0;
     engine::Ref<DogAnimator> dogAnimator;
+    engine::Ref<engine::GameObject> outFitParent;
     ::welthStatus lastStatus = ::welthStatus::Rich;
 
     int Size() const { return currentPoint; }
 
-    /// Threshold and start points from the level.
+    /// Threshold and start points from the level; the display follows when the meter starts.
     void Init(Level* level);
+    void Increase(int helthyAmount);
+    void Decrease(IPlayerCollider* playerCollider, int amount);
+    /// Ends the run as a loss.
+    void Death(IPlayerCollider* playerCollider, int amount);
+    /// Bar, number, colour, status and outfit from the points.
+    void ChangeStatus();
+    /// Status and outfit from the fill fraction.
+    void SetRich(float r);
+    void SetLayerWaitRich();
+    void SetLayerWaitPoor();
+    void OffParticle();
     /// The pet walks (true) or idles and barks (false).
     void ApplyDogWalk(bool walk);
     void toggleFlyMode(bool) {}
@@ -33,5 +53,65 @@ public:
     void BubbleMode() {}
     void HumanMode() {}
 
+    /// The status whose range holds the fill fraction r (Poor up to 0.2, ..., Rich above 0.8).
+    static ::welthStatus StatusFor(float r);
+    /// The points as the meter shows them: at least two digits, thousands grouped ("05", "1,234").
+    static std::string FormatPoints(int points);
+
     void visitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void onStart() override { ChangeStatus(); }
+};
+
+/// Hides the ski of a character model when it is shown.
+class SkinInfo : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> SkiObject;
+    void visitFields(engine::FieldVisitor& v) override { v.field("SkiObject", SkiObject); }
+
+protected:
+    void onEnable() override {
+        if (SkiObject) SkiObject->setActive(false);
+    }
+};
+
+struct GirlData {
+    int hairIndex = 0;
+    int clothIndex = 0;
+    void visitFields(engine::FieldVisitor& v) {
+        v.field("hairIndex", hairIndex);
+        v.field("clothIndex", clothIndex);
+    }
+};
+
+/// A girl model that can wear several hair and cloth combinations.
+class multigirl : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> hairs;
+    std::vector<std::string> materials;
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+    std::vector<GirlData> girlDatas;
+
+    void visitFields(engine::FieldVisitor& v) override;
+
+protected:
+    void onEnable() override;
+};
+
+/// Puts the eleventh character model under the player when shown.
+class LevelManager : public engine::Component {
+public:
+    std::vector<engine::AssetRef<engine::GameObject>> AllCheractors;
+    engine::Ref<engine::GameObject> Player;
+    /// The stored "SelectedLevel".
+    int Level() const;
+
+    void visitFields(engine::FieldVisitor& v) override {
+        v.field("AllCheractors", AllCheractors);
+        v.field("Player", Player);
+    }
+
+protected:
+    void onEnable() override;
 };
