@@ -110,6 +110,11 @@ TEST(ProfileCrash, KillDuringSavesNeverLosesOrCorruptsProgress) {
         while (auto value = nextReport(fds[0])) last = *value;
         close(fds[0]);
 
+        if (!std::filesystem::exists(file)) {
+            // Killed before the store was even made: nothing can have been committed.
+            EXPECT_LT(last, 0) << "round " << round;
+            continue;
+        }
         ASSERT_EQ(integrityCheck(file), "ok") << "round " << round;
         int coins = storedCoins(file);
         // With nothing committed yet there is no record, or the first one (1 coin).
