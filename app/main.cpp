@@ -37,7 +37,8 @@ std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
     return std::make_unique<platform::headless::RunStore>(o.store);
 }
 
-std::unique_ptr<engine::Engine> makeEngine(const Options& o, platform::headless::HeadlessPlatform& p,
+std::unique_ptr<engine::Engine> makeEngine(const Options& o,
+                                           platform::headless::HeadlessPlatform& p,
                                            platform::headless::RunStore& store) {
     p.setStore(&store.store());
     engine::EngineOptions options;
@@ -66,7 +67,8 @@ int runLevel(const Options& o, std::optional<int> level) {
     if (o.store.empty()) Settings::isCCPA_GDPR(true);
     RunSession session(level, o.maxSeconds);
     RunSummary summary = session.play();
-    if (!session.started()) std::cerr << "The run did not start: the store holds no consent." << std::endl;
+    if (!session.started())
+        std::cerr << "The run did not start: the store holds no consent." << std::endl;
     std::cout << summaryJson(summary, p) << std::endl;
     return 0;
 }

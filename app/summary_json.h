@@ -6,4 +6,5 @@
 
 #include <string>
 
-std::string summaryJson(const RunSummary& summary, const platform::headless::HeadlessPlatform& platform);
+std::string summaryJson(const RunSummary& summary,
+                        const platform::headless::HeadlessPlatform& platform);

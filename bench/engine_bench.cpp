@@ -31,8 +31,12 @@ void runFrames(benchmark::State& state, int objects) {
     state.counters["allocs/frame"] = double(bench::allocationCount() - before) / double(frames);
 }
 
-void BM_EmptyFrame(benchmark::State& state) { runFrames(state, 0); }
-void BM_FrameWithObjects(benchmark::State& state) { runFrames(state, int(state.range(0))); }
+void BM_EmptyFrame(benchmark::State& state) {
+    runFrames(state, 0);
+}
+void BM_FrameWithObjects(benchmark::State& state) {
+    runFrames(state, int(state.range(0)));
+}
 
 }  // namespace
 

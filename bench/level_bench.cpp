@@ -80,7 +80,7 @@ BENCHMARK(BM_BuildContentLevel)
 /// Levels made of one run of five parts repeated: a straight, a turn, an S-bend, a slide and an
 /// air line, each with its scenery, as the shipped levels have them.
 class LevelMaker {
-  public:
+public:
     std::unique_ptr<engine::GameObject> make(int repeats) {
         auto root = std::make_unique<engine::GameObject>("Level");
         root->addComponent<Level>()->HealthyFoodPoints = 100;
@@ -95,7 +95,7 @@ class LevelMaker {
         return root;
     }
 
-  private:
+private:
     engine::GameObject& part(engine::GameObject& root) {
         engine::GameObject* o =
             root.addChild(std::make_unique<engine::GameObject>(fmt::format("Part{}", ++count_)));
@@ -136,7 +136,7 @@ class LevelMaker {
 
 /// A copy of the shipped content with Level1 replaced by five parts and Level2 by fifty.
 class BenchContent {
-  public:
+public:
     BenchContent() {
         root_ = std::filesystem::temp_directory_path() /
                 fmt::format("runner-level-bench-{}", std::random_device{}());
@@ -150,7 +150,7 @@ class BenchContent {
     }
     const std::filesystem::path& root() const { return root_; }
 
-  private:
+private:
     void write(const std::string& relative, const engine::GameObject& tree) {
         std::ofstream(root_ / relative) << engine::treeToJson(tree).dump();
     }

@@ -59,7 +59,8 @@ void Character::WarmUp() {
 
 void Character::Move() {
     Gameplay* game = Gameplay::Instance;
-    if (game && game->level && game->level->CurrentPart()) inAirLine = game->level->CurrentPart()->IsAirLine();
+    if (game && game->level && game->level->CurrentPart())
+        inAirLine = game->level->CurrentPart()->IsAirLine();
 }
 
 void Character::DoSwpie() {
@@ -118,7 +119,9 @@ void Character::ToggleInSlideLine(bool isInSlideLine) {
     if (playerBehaviorController) playerBehaviorController->toggleSlideModeMode(isInSlideLine);
 }
 
-void Character::MoveTo(const engine::Vec3& target) { transform().setPosition(target); }
+void Character::MoveTo(const engine::Vec3& target) {
+    transform().setPosition(target);
+}
 
 void CameraController::Chase(engine::GameObject* anchor) {
     if (!ChaseEnable || !anchor) return;
@@ -127,7 +130,8 @@ void CameraController::Chase(engine::GameObject* anchor) {
     engine::Vec3 p = self.position();
     float t = engine::clamp01(velocity * dt);
     self.setPosition(p + (anchor->transform().position() + offset - p) * t);
-    self.setRotation(engine::slerp(self.rotation(), anchor->transform().rotation(), engine::clamp01(smoothRotate * dt)));
+    self.setRotation(engine::slerp(self.rotation(), anchor->transform().rotation(),
+                                   engine::clamp01(smoothRotate * dt)));
 }
 
 void CameraController::ChaseImmediate(engine::GameObject* anchor) {

@@ -2,4 +2,6 @@
 
 ENGINE_REGISTER_COMPONENT(DontDestroy, "DontDestroy");
 
-void DontDestroy::onStart() { engine::world().surviveLoads(&gameObject()); }
+void DontDestroy::onStart() {
+    engine::world().surviveLoads(&gameObject());
+}

@@ -14,18 +14,22 @@ std::string ToText(const EventParam& param) {
 
 void EventManager::onCreate() {
     engine::Ref<EventManager> self(this);
-    sceneListener_ = engine::world().addSceneLoadedListener([self](engine::Scene&, engine::LoadMode) {
-        if (self) self->RemoveRedundancies();
-    });
+    sceneListener_ =
+        engine::world().addSceneLoadedListener([self](engine::Scene&, engine::LoadMode) {
+            if (self) self->RemoveRedundancies();
+        });
 }
 
-void EventManager::onInstanceDestroy() { engine::world().removeSceneLoadedListener(sceneListener_); }
+void EventManager::onInstanceDestroy() {
+    engine::world().removeSceneLoadedListener(sceneListener_);
+}
 
 void EventManager::AddListener(GameEvent Event_Type, OnEvent Listener) {
     Listeners[Event_Type].push_back(std::move(Listener));
 }
 
-void EventManager::PostNotification(GameEvent Event_Type, engine::Component* Sender, const EventParam& Param) {
+void EventManager::PostNotification(GameEvent Event_Type, engine::Component* Sender,
+                                    const EventParam& Param) {
     // The walk is over the live list: listeners added during the post are called too, and a
     // removal shifts the later ones down by one place. A listener may even drop the whole
     // list, so it is looked up again at every step.
@@ -38,7 +42,9 @@ void EventManager::PostNotification(GameEvent Event_Type, engine::Component* Sen
     }
 }
 
-void EventManager::RemoveEvent(GameEvent Event_Type) { Listeners.erase(Event_Type); }
+void EventManager::RemoveEvent(GameEvent Event_Type) {
+    Listeners.erase(Event_Type);
+}
 
 void EventManager::RemoveEvent(GameEvent Event_Type, const OnEvent& onEvent) {
     auto it = Listeners.find(Event_Type);

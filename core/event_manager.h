@@ -68,7 +68,8 @@ public:
     std::map<GameEvent, std::vector<OnEvent>> Listeners;
 
     void AddListener(GameEvent Event_Type, OnEvent Listener);
-    void PostNotification(GameEvent Event_Type, engine::Component* Sender, const EventParam& Param = {});
+    void PostNotification(GameEvent Event_Type, engine::Component* Sender,
+                          const EventParam& Param = {});
     void RemoveEvent(GameEvent Event_Type);
     void RemoveEvent(GameEvent Event_Type, const OnEvent& onEvent);
     /// Drops empty listeners and lists; runs after every scene load.

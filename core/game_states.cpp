@@ -9,14 +9,18 @@
 #include "meta/sound_manager.h"
 #include "services/analytics.h"
 
-void GameStateBase::Enter(engine::Object* data) { game = dynamic_cast<Gameplay*>(data); }
+void GameStateBase::Enter(engine::Object* data) {
+    game = dynamic_cast<Gameplay*>(data);
+}
 
 void InitState::Enter(engine::Object* data) {
     GameStateBase::Enter(data);
     game->Init();
 }
 
-void InitState::Execute() { game->character->DoSwpie(); }
+void InitState::Execute() {
+    game->character->DoSwpie();
+}
 
 void PlayState::Execute() {
     game->DoFrame();

@@ -70,9 +70,13 @@ void Gameplay::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void Gameplay::onFrame() { stateManager.UpdateExecute(); }
+void Gameplay::onFrame() {
+    stateManager.UpdateExecute();
+}
 
-bool Gameplay::IsPlaying() const { return stateManager.CurrentStateKey() == StateKey(GameState::Play); }
+bool Gameplay::IsPlaying() const {
+    return stateManager.CurrentStateKey() == StateKey(GameState::Play);
+}
 
 void Gameplay::ChangeState(GameState state) {
     stateManager.ChangeState(state);
@@ -92,7 +96,8 @@ void Gameplay::Init() {
     finished = false;
     cameraController->ChaseEnable = true;
 
-    const engine::GameObject* source = level ? &level->gameObject() : AssetManager::Instance()->GetLevel();
+    const engine::GameObject* source =
+        level ? &level->gameObject() : AssetManager::Instance()->GetLevel();
     Level* copy = nullptr;
     if (source) {
         engine::GameObject* made = engine::world().instantiate(*source, &transform());
@@ -107,13 +112,15 @@ void Gameplay::Init() {
     character->Init();
 
     LevelPart* part = level->CurrentPart();
-    character->transform().setPosition(part->GetPointAtTime(GameConstanst::StartPosition / part->Length()));
+    character->transform().setPosition(
+        part->GetPointAtTime(GameConstanst::StartPosition / part->Length()));
     cameraController->ChaseImmediate(character->FlowCamera());
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;
     if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
-    if (progressArrow && progressArrow->gameObject().parent()) progressArrow->gameObject().parent()->setActive(false);
+    if (progressArrow && progressArrow->gameObject().parent())
+        progressArrow->gameObject().parent()->setActive(false);
     if (finishStage) finishStage->gameObject().setActive(false);
     SceneMaster::Instance()->OpenScene(SceneID::Home);
 
@@ -133,7 +140,8 @@ void Gameplay::Init() {
 void Gameplay::Play() {
     SceneMaster::Instance()->CloseScene(SceneID::Home);
     character->Play();
-    if (progressArrow && progressArrow->gameObject().parent()) progressArrow->gameObject().parent()->setActive(true);
+    if (progressArrow && progressArrow->gameObject().parent())
+        progressArrow->gameObject().parent()->setActive(true);
     ChangeState(GameState::Play);
 }
 
@@ -151,9 +159,11 @@ void Gameplay::DoFrame() {
 }
 
 void Gameplay::Win() {
-    if (progressArrow && progressArrow->gameObject().parent()) progressArrow->gameObject().parent()->setActive(false);
+    if (progressArrow && progressArrow->gameObject().parent())
+        progressArrow->gameObject().parent()->setActive(false);
     if (character && character->playerBehaviorController)
-        EarnedGem += character->playerBehaviorController->currentPoint * GameConstanst::COIN_MUL_VALUE;
+        EarnedGem +=
+            character->playerBehaviorController->currentPoint * GameConstanst::COIN_MUL_VALUE;
     ChangeState(GameState::Win);
 }
 
@@ -180,7 +190,8 @@ void Gameplay::FiniLineEnter(bool v) {
 void Gameplay::Land() {
     if (finished) return;
     finished = true;
-    if (finishStage && finishStage->xText) finishStage->xText->text = "X" + std::to_string(BonusCoinElement::XCount);
+    if (finishStage && finishStage->xText)
+        finishStage->xText->text = "X" + std::to_string(BonusCoinElement::XCount);
     PlaceFinishStage();
 
     engine::Transform& head = character->Head()->transform();
@@ -191,7 +202,8 @@ void Gameplay::Land() {
     engine::Transform& body = character->transform();
     float distance = glm::distance(body.position(), finishStage->transform().position());
     if (PlayerBehaviorController* wealth = character->playerBehaviorController.get())
-        if (DogAnimator* dog = wealth->dogAnimator.get()) dog->transform().setLocalPosition({1.3f, 0.f, 0.f});
+        if (DogAnimator* dog = wealth->dogAnimator.get())
+            dog->transform().setLocalPosition({1.3f, 0.f, 0.f});
     body.setParent(&finishStage->transform(), true);
     float duration = distance / Speed;
 
@@ -211,7 +223,8 @@ void Gameplay::LandingReached() {
         if (wealth->anim) wealth->anim->setTrigger("Win");
     }
     engine::GameObject* head = character->Head();
-    if (finishStage->finishCamera) finishStage->finishCamera->transform().setParent(&head->transform(), true);
+    if (finishStage->finishCamera)
+        finishStage->finishCamera->transform().setParent(&head->transform(), true);
     tw::rotateLocal(head->transform(), {0.f, 180.f, 0.f}, 0.5f);
     Win();
 }
@@ -260,6 +273,8 @@ void Gameplay::ShowKeyAmount() {
 }
 
 void Gameplay::SetBubbleElementMaterial(std::shared_ptr<engine::Material> mat) {
-    for (BlobElement* e : gameObject().getComponentsInChildren<BlobElement>(false)) e->SetMaterial(mat);
-    for (GateElement* e : gameObject().getComponentsInChildren<GateElement>(true)) e->SetMaterial(mat);
+    for (BlobElement* e : gameObject().getComponentsInChildren<BlobElement>(false))
+        e->SetMaterial(mat);
+    for (GateElement* e : gameObject().getComponentsInChildren<GateElement>(true))
+        e->SetMaterial(mat);
 }

@@ -17,7 +17,15 @@ struct Material;
 
 class Gameplay : public engine::Component {
 public:
-    enum class GameState : int32_t { Init = 0, Play = 1, Lose = 2, Win = 3, Pause = 4, Resume = 5, Revive = 6 };
+    enum class GameState : int32_t {
+        Init = 0,
+        Play = 1,
+        Lose = 2,
+        Win = 3,
+        Pause = 4,
+        Resume = 5,
+        Revive = 6
+    };
     ENGINE_NESTED_ENUM_NAMES(GameState, "Init", "Play", "Lose", "Win", "Pause", "Resume", "Revive")
 
     static inline Gameplay* Instance = nullptr;

@@ -22,14 +22,17 @@ LevelPart* Level::CurrentPart() const {
     return levelParts[static_cast<size_t>(i)];
 }
 
-void Level::CollectParts() { levelParts = gameObject().getComponentsInChildren<LevelPart>(false); }
+void Level::CollectParts() {
+    levelParts = gameObject().getComponentsInChildren<LevelPart>(false);
+}
 
 void Level::Init() {
     totalPartTravelDistance = 0.f;
     length = 0.f;
 
     int k = engine::random().range(0, 3);
-    if (const engine::GameObject* finish = engine::resources().loadObject("FinishLine_" + std::to_string(k))) {
+    if (const engine::GameObject* finish =
+            engine::resources().loadObject("FinishLine_" + std::to_string(k))) {
         engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
         copy->transform().setAsLastSibling();
     }
@@ -54,7 +57,8 @@ void Level::ValidateLevelPart() {
             LevelPart* before = levelParts[i - 1];
             part->Backward = before;
             // Each part is already in its final place when the next one reads it.
-            part->transform().setRotation(engine::lookRotation(before->OutDirection(), engine::kUp));
+            part->transform().setRotation(
+                engine::lookRotation(before->OutDirection(), engine::kUp));
             part->transform().setPosition(before->EndPoint());
         }
     }
@@ -66,7 +70,9 @@ void Level::RefreshEnvironment() {
     for (EnvironmentPart* e : environmentParts) e->ActiveTheme(theme);
 }
 
-void Level::RandomTheme() { theme = static_cast<EnvironmentTheme>(engine::random().range(0, 4)); }
+void Level::RandomTheme() {
+    theme = static_cast<EnvironmentTheme>(engine::random().range(0, 4));
+}
 
 void Level::PlaceCharacter(LevelPart& part, float t) {
     Gameplay* game = Gameplay::Instance;

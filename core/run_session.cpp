@@ -1,9 +1,9 @@
 #include "core/run_session.h"
 
+#include "core/character.h"
 #include "core/gameplay.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
-#include "core/character.h"
 #include "meta/profile.h"
 
 namespace {

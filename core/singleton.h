@@ -17,7 +17,8 @@ public:
     static T* Instance() {
         attachToEngine();
         if (m_ShuttingDown) {
-            engine::log::warn("[Singleton] Instance '{}' already destroyed. Returning null.", typeName());
+            engine::log::warn("[Singleton] Instance '{}' already destroyed. Returning null.",
+                              typeName());
             return nullptr;
         }
         std::lock_guard lock(m_Lock);

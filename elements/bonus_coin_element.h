@@ -5,7 +5,7 @@
 #include "elements/element.h"
 
 class BonusCoinElement : public Element {
-  public:
+public:
     /// The finish multiplier: 1 at start-up and at every run set-up.
     static inline int XCount = 1;
     /// Reward per balloon reached, in tenths of a gem.

@@ -1,6 +1,5 @@
 #include "elements/dog_animator.h"
 
-
 ENGINE_REGISTER_COMPONENT(DogAnimator, "DogAnimator");
 
 void DogAnimator::onStart() {

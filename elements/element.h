@@ -13,7 +13,7 @@ class GroupPath;
 
 /// Marks what the player touches elements with; elements pass it on unchanged.
 class IPlayerCollider {
-  public:
+public:
     virtual ~IPlayerCollider() = default;
 };
 
@@ -22,7 +22,7 @@ class IPlayerCollider {
 float PlacementFraction(float distance, float length);
 
 class Element : public engine::Component {
-  public:
+public:
     /// Distance from the start of the road segment, including every enclosing group.
     float Position() const;
     /// Distance relative to the enclosing group element (or the segment without one).
@@ -48,17 +48,17 @@ class Element : public engine::Component {
     engine::Ref<RoadCreator::GroupPath> groupPath;
     engine::Ref<GroupElement> groupElement;
 
-  protected:
+protected:
     /// Re-applies the set-up after an edit; a hook for content tools.
     virtual void ManualValidate() {}
 
-  private:
+private:
     float lastPosition = 0.001f;
 };
 
 /// A container whose member elements' positions are relative to it.
 class GroupElement : public Element {
-  public:
+public:
     /// Refreshes the links of every active element from this object down, itself first.
     void Init() override;
     void OnHit(IPlayerCollider*) override {}

@@ -157,7 +157,9 @@ void multigirl::onEnable() {
     }
 }
 
-int LevelManager::Level() const { return engine::Engine::current().store().getInt("SelectedLevel", 0); }
+int LevelManager::Level() const {
+    return engine::Engine::current().store().getInt("SelectedLevel", 0);
+}
 
 void LevelManager::onEnable() {
     if (AllCheractors.size() <= 10 || !Player) return;

@@ -13,7 +13,8 @@ class DogAnimator;
 class IPlayerCollider;
 
 enum class welthStatus : int32_t { Poor, BelowNormal, Normal, BelewRich, Rich, Business, Bling };
-ENGINE_ENUM_NAMES(welthStatus, "Poor", "BelowNormal", "Normal", "BelewRich", "Rich", "Business", "Bling")
+ENGINE_ENUM_NAMES(welthStatus, "Poor", "BelowNormal", "Normal", "BelewRich", "Rich", "Business",
+                  "Bling")
 
 class PlayerBehaviorController : public engine::Component {
 public:

@@ -14,7 +14,8 @@ bool AnimationPlayer::play(const std::string& name) {
 }
 
 void AnimationPlayer::crossFade(const std::string& name, float seconds) {
-    if (!hasClip(name)) throw std::invalid_argument("The animation state '" + name + "' could not be played");
+    if (!hasClip(name))
+        throw std::invalid_argument("The animation state '" + name + "' could not be played");
     current_ = name;
     fade_ = seconds;
 }

@@ -9,7 +9,9 @@ void Animator::setTrigger(std::string_view name) {
     history_.emplace_back(name);
 }
 
-void Animator::resetTrigger(std::string_view name) { triggers_.erase(std::string(name)); }
+void Animator::resetTrigger(std::string_view name) {
+    triggers_.erase(std::string(name));
+}
 
 void Animator::setLayerWeight(int layer, float weight) {
     if (layer < 0) return;
@@ -28,7 +30,9 @@ bool Animator::getBool(std::string_view name) const {
     return it != bools_.end() && it->second;
 }
 
-bool Animator::triggerSet(std::string_view name) const { return triggers_.count(name) > 0; }
+bool Animator::triggerSet(std::string_view name) const {
+    return triggers_.count(name) > 0;
+}
 
 float Animator::layerWeight(int layer) const {
     if (layer == 0) return layers_.empty() ? 1.f : layers_[0];

@@ -19,7 +19,9 @@ public:
     /// A named setting ("adConfigUrl", "storePagePrefix", ...); empty when not set.
     std::string setting(std::string_view key) const;
     bool hasSetting(std::string_view key) const { return settings_.count(std::string(key)) > 0; }
-    void setSetting(std::string key, std::string value) { settings_[std::move(key)] = std::move(value); }
+    void setSetting(std::string key, std::string value) {
+        settings_[std::move(key)] = std::move(value);
+    }
 
     /// Folder for the player's own files (the store lives there too).
     const std::filesystem::path& persistentDataPath() const { return persistentDataPath_; }

@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     /// Plays `clip` once at `volume` (0 to 1). A disabled source plays nothing.
     void playOneShot(const AudioClip& clip, float volume = 1.f);
 };

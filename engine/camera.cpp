@@ -33,7 +33,8 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     if (local.z == 0.f) return {size.x * 0.5f, size.y * 0.5f, 0.f};
     float halfHeight = local.z * std::tan(glm::radians(fieldOfView) * 0.5f);
     float halfWidth = halfHeight * aspect();
-    return {(local.x / halfWidth * 0.5f + 0.5f) * size.x, (local.y / halfHeight * 0.5f + 0.5f) * size.y, local.z};
+    return {(local.x / halfWidth * 0.5f + 0.5f) * size.x,
+            (local.y / halfHeight * 0.5f + 0.5f) * size.y, local.z};
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 std::string_view Component::typeName() const {
     return typeInfo_ ? std::string_view(typeInfo_->name) : std::string_view("(unregistered)");

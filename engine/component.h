@@ -98,7 +98,8 @@ private:
 template <class T>
 constexpr uint8_t callbackMaskOf() {
     uint8_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) m |= kFrameCallback;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>)
+        m |= kFrameCallback;
     if constexpr (!std::is_same_v<decltype(&T::onFixedStep), void (Component::*)()>)
         m |= kFixedCallback;
     if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>)

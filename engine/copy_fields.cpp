@@ -105,7 +105,8 @@ namespace engine::detail {
 GameObject* objectOfTarget(Object* o) {
     if (auto* g = dynamic_cast<GameObject*>(o)) return g;
     if (auto* t = dynamic_cast<Transform*>(o)) return &t->gameObject();
-    if (auto* c = dynamic_cast<Component*>(o)) return c->hasGameObject() ? &c->gameObject() : nullptr;
+    if (auto* c = dynamic_cast<Component*>(o))
+        return c->hasGameObject() ? &c->gameObject() : nullptr;
     return nullptr;
 }
 

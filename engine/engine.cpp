@@ -30,7 +30,9 @@ public:
     void deleteAll() override {}
 };
 
-class SilentAnalytics final : public EngineAnalytics, public ServicesAnalytics, public AppAnalytics {
+class SilentAnalytics final : public EngineAnalytics,
+                              public ServicesAnalytics,
+                              public AppAnalytics {
 public:
     void customEvent(std::string_view, const EventParameters&) override {}
     void customData(std::string_view, const EventParameters&) override {}
@@ -54,21 +56,35 @@ SilentHaptics gSilentHaptics;
 }  // namespace
 
 namespace detail {
-int64_t currentFrame() { return Engine::current().time().frameCount(); }
-double currentGameTime() { return Engine::current().time().time(); }
-double currentRealTime() { return Engine::current().time().realtimeSinceStartup(); }
+int64_t currentFrame() {
+    return Engine::current().time().frameCount();
+}
+double currentGameTime() {
+    return Engine::current().time().time();
+}
+double currentRealTime() {
+    return Engine::current().time().realtimeSinceStartup();
+}
 }  // namespace detail
 
 const char* toString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -97,10 +113,16 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-bool Engine::exists() { return gCurrent != nullptr; }
+bool Engine::exists() {
+    return gCurrent != nullptr;
+}
 
-AudioDevice& Engine::audio() { return services_.audio ? *services_.audio : gSilentAudio; }
-KeyValueStore& Engine::store() { return services_.store ? *services_.store : gNullStore; }
+AudioDevice& Engine::audio() {
+    return services_.audio ? *services_.audio : gSilentAudio;
+}
+KeyValueStore& Engine::store() {
+    return services_.store ? *services_.store : gNullStore;
+}
 EngineAnalytics& Engine::engineAnalytics() {
     return services_.engineAnalytics ? *services_.engineAnalytics : gSilentAnalytics;
 }
@@ -110,7 +132,9 @@ ServicesAnalytics& Engine::servicesAnalytics() {
 AppAnalytics& Engine::appAnalytics() {
     return services_.appAnalytics ? *services_.appAnalytics : gSilentAnalytics;
 }
-Haptics& Engine::haptics() { return services_.haptics ? *services_.haptics : gSilentHaptics; }
+Haptics& Engine::haptics() {
+    return services_.haptics ? *services_.haptics : gSilentHaptics;
+}
 
 void Engine::step() {
     if (quit_) return;
@@ -169,9 +193,13 @@ void Engine::runStage(Stage stage) {
     }
 }
 
-void Engine::addTeardownHook(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
+void Engine::addTeardownHook(std::function<void()> fn) {
+    teardown_.push_back(std::move(fn));
+}
 
-void Engine::pause(bool paused) { world_.notifyPause(paused); }
+void Engine::pause(bool paused) {
+    world_.notifyPause(paused);
+}
 
 void Engine::quit() {
     if (quit_) return;

@@ -119,10 +119,20 @@ private:
 };
 
 /// Short forms for game code.
-inline Time& time() { return Engine::current().time(); }
-inline World& world() { return Engine::current().world(); }
-inline Random& random() { return Engine::current().random(); }
-inline Input& input() { return Engine::current().input(); }
-inline Resources& resources() { return Engine::current().resources(); }
+inline Time& time() {
+    return Engine::current().time();
+}
+inline World& world() {
+    return Engine::current().world();
+}
+inline Random& random() {
+    return Engine::current().random();
+}
+inline Input& input() {
+    return Engine::current().input();
+}
+inline Resources& resources() {
+    return Engine::current().resources();
+}
 
 }  // namespace engine

@@ -27,8 +27,8 @@ class FieldVisitor;
 class GameObject;
 class Transform;
 
-using ValuePtr = std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*,
-                              LayerMask*>;
+using ValuePtr =
+    std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*, LayerMask*>;
 
 /// Maps objects of a copied tree to their copies.
 using RemapTable = std::unordered_map<const Object*, Object*>;
@@ -95,15 +95,15 @@ protected:
 
 /// Enumeration names, found by argument-dependent lookup: declare them next to the enum
 /// with ENGINE_ENUM_NAMES (or ENGINE_NESTED_ENUM_NAMES inside a class).
-#define ENGINE_ENUM_NAMES(E, ...)                                           \
-    inline std::span<const std::string_view> enumNames(E) {                 \
-        static constexpr std::string_view kNames[] = {__VA_ARGS__};         \
-        return kNames;                                                      \
+#define ENGINE_ENUM_NAMES(E, ...)                                   \
+    inline std::span<const std::string_view> enumNames(E) {         \
+        static constexpr std::string_view kNames[] = {__VA_ARGS__}; \
+        return kNames;                                              \
     }
-#define ENGINE_NESTED_ENUM_NAMES(E, ...)                                    \
-    friend std::span<const std::string_view> enumNames(E) {                 \
-        static constexpr std::string_view kNames[] = {__VA_ARGS__};         \
-        return kNames;                                                      \
+#define ENGINE_NESTED_ENUM_NAMES(E, ...)                            \
+    friend std::span<const std::string_view> enumNames(E) {         \
+        static constexpr std::string_view kNames[] = {__VA_ARGS__}; \
+        return kNames;                                              \
     }
 
 template <class E>

@@ -14,8 +14,10 @@ namespace engine {
 namespace {
 
 std::vector<std::unique_ptr<GameObject>>* siblingsOf(GameObject& o) {
-    if (o.parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.parent()->children());
-    if (o.scene()) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.scene()->roots());
+    if (o.parent())
+        return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.parent()->children());
+    if (o.scene())
+        return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&o.scene()->roots());
     return nullptr;
 }
 
@@ -27,7 +29,9 @@ Transform* Transform::parent() const {
     return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children_.size());
+}
 
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -53,7 +57,9 @@ void Transform::setSiblingIndex(int index) {
     sib->insert(sib->begin() + index, std::move(moving));
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent())

@@ -36,13 +36,13 @@ struct InputState {
 
 /// Fills the input state at the start of every frame (scripted headless, SDL on desktop).
 class InputSource {
-  public:
+public:
     virtual ~InputSource() = default;
     virtual void poll(InputState& state) = 0;
 };
 
 class Input {
-  public:
+public:
     /// Answers whether a screen position lies over a UI control.
     using OverUITest = bool (*)(void* context, Vec2 screenPosition);
 
@@ -77,7 +77,7 @@ class Input {
     /// that no backend has to wire it.
     static void setDefaultOverUITest(OverUITest fn) { defaultOverUITest_ = fn; }
 
-  private:
+private:
     inline static OverUITest defaultOverUITest_ = nullptr;
 
     InputState state_;

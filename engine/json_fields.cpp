@@ -60,9 +60,12 @@ bool readColor(const json& j, Color& c) {
 struct LeafReader {
     const json& j;
     bool operator()(bool* p) const {
-        if (j.is_boolean()) *p = j.get<bool>();
-        else if (j.is_number_integer()) *p = j.get<int>() != 0;
-        else return false;
+        if (j.is_boolean())
+            *p = j.get<bool>();
+        else if (j.is_number_integer())
+            *p = j.get<int>() != 0;
+        else
+            return false;
         return true;
     }
     bool operator()(int* p) const {
@@ -132,9 +135,9 @@ struct LeafReader {
 };
 
 const char* kindName(const ValuePtr& v) {
-    static constexpr const char* kNames[] = {"true or false", "an integer", "a number",
-                                             "a string", "two numbers", "three numbers",
-                                             "a rotation", "a colour", "a layer mask"};
+    static constexpr const char* kNames[] = {"true or false", "an integer",  "a number",
+                                             "a string",      "two numbers", "three numbers",
+                                             "a rotation",    "a colour",    "a layer mask"};
     return kNames[v.index()];
 }
 
@@ -145,7 +148,8 @@ const char* kindName(const ValuePtr& v) {
 JsonFieldReader::JsonFieldReader(const json& object, PathResolver resolver, std::string context)
     : object_(&object), resolver_(std::move(resolver)), context_(std::move(context)) {}
 
-JsonFieldReader::JsonFieldReader(const json* single, const JsonFieldReader& parent, std::string context)
+JsonFieldReader::JsonFieldReader(const json* single, const JsonFieldReader& parent,
+                                 std::string context)
     : single_(single), resolver_(parent.resolver_), context_(std::move(context)) {}
 
 const json* JsonFieldReader::member(std::string_view name) {
@@ -215,7 +219,8 @@ void JsonFieldReader::reference(std::string_view name, RefAccess& r) {
         return;
     }
     if (!r.assignFromObject(target))
-        log::warn("{}: field '{}' names '{}', which lacks the component it needs", context_, name, path);
+        log::warn("{}: field '{}' names '{}', which lacks the component it needs", context_, name,
+                  path);
 }
 
 void JsonFieldReader::asset(std::string_view name, AssetAccess& a) {
@@ -241,8 +246,9 @@ void JsonFieldReader::list(std::string_view name, ListAccess& l) {
     }
     l.resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
-        JsonFieldReader element(&(*j)[i], *this,
-                                fmt::format("{}: {}[{}]", context_, name.empty() ? "element" : name, i));
+        JsonFieldReader element(
+            &(*j)[i], *this,
+            fmt::format("{}: {}[{}]", context_, name.empty() ? "element" : name, i));
         l.visitElement(i, element);
     }
 }
@@ -254,7 +260,8 @@ void JsonFieldReader::record(std::string_view name, RecordAccess& r) {
         bad(name, "an object");
         return;
     }
-    JsonFieldReader inner(*j, resolver_, name.empty() ? context_ : fmt::format("{}: {}", context_, name));
+    JsonFieldReader inner(*j, resolver_,
+                          name.empty() ? context_ : fmt::format("{}: {}", context_, name));
     r.visit(inner);
     inner.reportUnknown();
 }
@@ -334,7 +341,9 @@ void JsonFieldWriter::reference(std::string_view name, RefAccess& r) {
     put(name, path ? json(*path) : json(nullptr));
 }
 
-void JsonFieldWriter::asset(std::string_view name, AssetAccess& a) { put(name, a.path()); }
+void JsonFieldWriter::asset(std::string_view name, AssetAccess& a) {
+    put(name, a.path());
+}
 
 void JsonFieldWriter::list(std::string_view name, ListAccess& l) {
     json arr = json::array();
@@ -361,10 +370,13 @@ json objectToJson(const GameObject& o, const GameObject& root) {
     if (o.layer() != 0) j["layer"] = o.layer();
     if (!o.activeSelf()) j["active"] = false;
     const Transform& t = o.transform();
-    if (t.localPosition() != Vec3(0.f)) j["position"] = {t.localPosition().x, t.localPosition().y, t.localPosition().z};
+    if (t.localPosition() != Vec3(0.f))
+        j["position"] = {t.localPosition().x, t.localPosition().y, t.localPosition().z};
     if (t.localRotation() != identityRotation())
-        j["rotation"] = {t.localRotation().x, t.localRotation().y, t.localRotation().z, t.localRotation().w};
-    if (t.localScale() != Vec3(1.f)) j["scale"] = {t.localScale().x, t.localScale().y, t.localScale().z};
+        j["rotation"] = {t.localRotation().x, t.localRotation().y, t.localRotation().z,
+                         t.localRotation().w};
+    if (t.localScale() != Vec3(1.f))
+        j["scale"] = {t.localScale().x, t.localScale().y, t.localScale().z};
     if (!o.components().empty()) {
         json comps = json::array();
         for (const auto& c : o.components()) {
@@ -386,6 +398,8 @@ json objectToJson(const GameObject& o, const GameObject& root) {
 }
 }  // namespace
 
-json treeToJson(const GameObject& root) { return objectToJson(root, root); }
+json treeToJson(const GameObject& root) {
+    return objectToJson(root, root);
+}
 
 }  // namespace engine

@@ -31,7 +31,8 @@ public:
     void reportUnknown(std::initializer_list<std::string_view> ignored = {}) const;
 
 private:
-    JsonFieldReader(const nlohmann::json* single, const JsonFieldReader& parent, std::string context);
+    JsonFieldReader(const nlohmann::json* single, const JsonFieldReader& parent,
+                    std::string context);
     const nlohmann::json* member(std::string_view name);
     void bad(std::string_view name, std::string_view expected) const;
 

@@ -35,7 +35,8 @@ std::shared_ptr<Material> loadMaterial(std::string_view path) {
             m = std::make_shared<Material>();
             m->name = std::string(path);
             if (auto col = j.find("color"); col != j.end() && col->is_array() && col->size() >= 3) {
-                m->color = {col->at(0).get<float>(), col->at(1).get<float>(), col->at(2).get<float>(),
+                m->color = {col->at(0).get<float>(), col->at(1).get<float>(),
+                            col->at(2).get<float>(),
                             col->size() > 3 ? col->at(3).get<float>() : 1.f};
             }
             if (auto tex = j.find("textures"); tex != j.end() && tex->is_object()) {

@@ -21,7 +21,8 @@ float wrapDegrees(float d) {
 
 Quat eulerToQuat(const Vec3& degrees) {
     // Applied z first, then x, then y: q = qy * qx * qz.
-    return axisAngle(kUp, degrees.y) * axisAngle(kRight, degrees.x) * axisAngle(kForward, degrees.z);
+    return axisAngle(kUp, degrees.y) * axisAngle(kRight, degrees.x) *
+           axisAngle(kForward, degrees.z);
 }
 
 Vec3 quatToEuler(const Quat& qIn) {
@@ -41,7 +42,8 @@ Vec3 quatToEuler(const Quat& qIn) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
 }
 
 Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
@@ -69,6 +71,8 @@ float angleBetween(const Quat& a, const Quat& b) {
     return glm::degrees(2.f * std::acos(d));
 }
 
-std::string toString(const Vec3& v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+std::string toString(const Vec3& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
 
 }  // namespace engine

@@ -22,10 +22,14 @@ inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
 inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 
-inline Quat identityRotation() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat identityRotation() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
 /// Quaternion from components in (x, y, z, w) order.
-inline Quat quatXYZW(float x, float y, float z, float w) { return Quat(w, x, y, z); }
+inline Quat quatXYZW(float x, float y, float z, float w) {
+    return Quat(w, x, y, z);
+}
 
 /// Vectors shorter than 0.00001 normalise to zero instead of blowing up.
 inline Vec3 normalize(const Vec3& v) {
@@ -33,9 +37,15 @@ inline Vec3 normalize(const Vec3& v) {
     return len > 1e-5f ? v / len : Vec3(0.f);
 }
 
-inline float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
 
 inline Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -57,7 +67,9 @@ Quat slerp(const Quat& a, const Quat& b, float t);
 float angleBetween(const Quat& a, const Quat& b);
 
 /// Round half to even, as the screens' number formatting expects.
-inline float roundHalfEven(float v) { return std::nearbyint(v); }
+inline float roundHalfEven(float v) {
+    return std::nearbyint(v);
+}
 
 struct Color {
     float r = 0.f, g = 0.f, b = 0.f, a = 0.f;

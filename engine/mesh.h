@@ -22,7 +22,7 @@ struct Bounds {
 };
 
 class Mesh {
-  public:
+public:
     /// Positions, normals and texture coordinates, one entry per vertex each.
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
@@ -41,11 +41,11 @@ class Mesh {
 
 /// Holds the mesh that the renderer on the same object draws.
 class MeshFilter : public Component {
-  public:
+public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
     void setSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
 
-  private:
+private:
     std::shared_ptr<Mesh> sharedMesh_;
 };
 

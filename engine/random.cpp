@@ -4,7 +4,9 @@
 
 namespace engine {
 
-double Random::unit() { return double(engine_() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::unit() {
+    return double(engine_() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 float Random::value() {
     // Closed interval: the top value maps to exactly 1.
@@ -17,7 +19,9 @@ int Random::range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(unit() * double(span)));
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vec2 Random::insideUnitCircle() {
     double r = std::sqrt(unit());

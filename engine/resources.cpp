@@ -26,7 +26,9 @@ struct Resources::Pending {
     std::string context;
 };
 
-Resources& currentResources() { return Engine::current().resources(); }
+Resources& currentResources() {
+    return Engine::current().resources();
+}
 
 Resources::Resources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
 Resources::~Resources() = default;
@@ -41,7 +43,8 @@ bool Resources::isSafePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -49,7 +52,8 @@ bool Resources::isSafePath(std::string_view path) {
     return true;
 }
 
-std::optional<std::filesystem::path> Resources::locate(std::string_view path, std::string_view extension) const {
+std::optional<std::filesystem::path> Resources::locate(std::string_view path,
+                                                       std::string_view extension) const {
     if (!isSafePath(path)) {
         log::error("Resource path '{}' is refused: it would leave the content folder", path);
         return std::nullopt;
@@ -72,7 +76,8 @@ bool Resources::exists(std::string_view path, std::string_view extension) const 
     return isSafePath(path) && locate(path, extension).has_value();
 }
 
-std::optional<std::string> Resources::readText(std::string_view path, std::string_view extension) const {
+std::optional<std::string> Resources::readText(std::string_view path,
+                                               std::string_view extension) const {
     auto file = locate(path, extension);
     if (!file) return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
@@ -174,8 +179,9 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
         o = std::make_unique<GameObject>(name);
     }
 
-    static constexpr std::string_view kKeys[] = {"name", "layer", "active", "position", "rotation",
-                                                 "scale", "components", "children", "prefab", "set"};
+    static constexpr std::string_view kKeys[] = {"name",     "layer", "active",     "position",
+                                                 "rotation", "scale", "components", "children",
+                                                 "prefab",   "set"};
     for (auto& [key, value] : j.items())
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
             log::warn("{}: unknown key '{}' is ignored", here, key);
@@ -217,7 +223,8 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
                     log::error("{}: component type '{}' does not exist", here, type);
                     continue;
                 }
-                if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean()) c->setEnabled(e->get<bool>());
+                if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean())
+                    c->setEnabled(e->get<bool>());
                 Component* raw = o->attach(std::move(c));
                 pending.push_back({raw, &cj, fmt::format("{} {}", here, type)});
             }
@@ -248,7 +255,8 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
             log::error("{}: 'children' must be a list", here);
         } else {
             for (const auto& cj : *it)
-                if (auto child = buildObject(cj, context, pending, depth + 1)) o->addChild(std::move(child));
+                if (auto child = buildObject(cj, context, pending, depth + 1))
+                    o->addChild(std::move(child));
         }
     }
     return o;

@@ -32,7 +32,8 @@ public:
     static bool isSafePath(std::string_view path);
     /// The file behind a resource path, or nothing when the path is refused (logged) or
     /// no such file exists.
-    std::optional<std::filesystem::path> locate(std::string_view path, std::string_view extension) const;
+    std::optional<std::filesystem::path> locate(std::string_view path,
+                                                std::string_view extension) const;
     bool exists(std::string_view path, std::string_view extension = ".json") const;
 
     /// The object tree of a resource; null when it does not exist or cannot be read.

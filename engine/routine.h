@@ -81,22 +81,37 @@ struct WaitAwaiter {
         auto& p = h.promise();
         p.wait = kind;
         switch (kind) {
-            case WaitKind::Frame: p.frame = detail::currentFrame(); break;
-            case WaitKind::GameTime: p.until = detail::currentGameTime() + seconds; break;
-            case WaitKind::RealTime: p.until = detail::currentRealTime() + seconds; break;
-            case WaitKind::Condition: p.condition = std::move(condition); break;
-            case WaitKind::None: break;
+            case WaitKind::Frame:
+                p.frame = detail::currentFrame();
+                break;
+            case WaitKind::GameTime:
+                p.until = detail::currentGameTime() + seconds;
+                break;
+            case WaitKind::RealTime:
+                p.until = detail::currentRealTime() + seconds;
+                break;
+            case WaitKind::Condition:
+                p.condition = std::move(condition);
+                break;
+            case WaitKind::None:
+                break;
         }
     }
     void await_resume() const noexcept {}
 };
 
 /// Resumes in the next frame.
-inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0.0, {}}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0.0, {}};
+}
 /// Resumes once this many seconds of scaled game time have passed.
-inline WaitAwaiter waitSeconds(float s) { return {WaitKind::GameTime, s, {}}; }
+inline WaitAwaiter waitSeconds(float s) {
+    return {WaitKind::GameTime, s, {}};
+}
 /// Resumes once this many seconds of real time have passed, whatever the time scale.
-inline WaitAwaiter waitRealSeconds(float s) { return {WaitKind::RealTime, s, {}}; }
+inline WaitAwaiter waitRealSeconds(float s) {
+    return {WaitKind::RealTime, s, {}};
+}
 /// Resumes in the first frame in which `condition` holds (checked once a frame).
 inline WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {WaitKind::Condition, 0.0, std::move(condition)};

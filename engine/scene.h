@@ -17,7 +17,8 @@ enum class LoadMode { Single, Additive };
 
 class Scene {
 public:
-    Scene(World& world, std::string name, int handle) : world_(world), name_(std::move(name)), handle_(handle) {}
+    Scene(World& world, std::string name, int handle)
+        : world_(world), name_(std::move(name)), handle_(handle) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 

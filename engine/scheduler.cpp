@@ -44,11 +44,16 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine) {
 bool Scheduler::ready(const RoutineEntry& e) const {
     const auto& p = e.handle.promise();
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::Frame: return time_.frameCount() > p.frame;
-        case WaitKind::GameTime: return time_.time() + kWaitEpsilon >= p.until;
-        case WaitKind::RealTime: return time_.realtimeSinceStartup() + kWaitEpsilon >= p.until;
-        case WaitKind::Condition: return !p.condition || p.condition();
+        case WaitKind::None:
+            return true;
+        case WaitKind::Frame:
+            return time_.frameCount() > p.frame;
+        case WaitKind::GameTime:
+            return time_.time() + kWaitEpsilon >= p.until;
+        case WaitKind::RealTime:
+            return time_.realtimeSinceStartup() + kWaitEpsilon >= p.until;
+        case WaitKind::Condition:
+            return !p.condition || p.condition();
     }
     return true;
 }

@@ -13,7 +13,8 @@ constexpr double kTimeEpsilon = 1e-9;
 int Time::beginFrame(float realSeconds) {
     realSeconds = std::max(realSeconds, 0.f);
     unscaledDeltaTime_ = realSeconds;
-    smoothedReal_ = frameCount_ == 0 ? realSeconds : smoothedReal_ + (realSeconds - smoothedReal_) * 0.2f;
+    smoothedReal_ =
+        frameCount_ == 0 ? realSeconds : smoothedReal_ + (realSeconds - smoothedReal_) * 0.2f;
     deltaTime_ = realSeconds * timeScale_;
     smoothDeltaTime_ = smoothedReal_ * timeScale_;
     time_ += deltaTime_;

@@ -7,15 +7,20 @@
 namespace engine {
 
 namespace {
-uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t le16(const unsigned char* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 }  // namespace
 
 bool readWavInfo(const std::filesystem::path& file, WavInfo& out) {
     std::ifstream in(file, std::ios::binary);
     unsigned char header[12];
     if (!in.read(reinterpret_cast<char*>(header), 12)) return false;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+        return false;
     bool haveFormat = false;
     uint32_t byteRate = 0;
     unsigned char chunk[8];

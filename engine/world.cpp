@@ -34,7 +34,9 @@ World::World(const Time& time, Scheduler& scheduler, Resources& resources)
     pendingStart_.reserve(256);
 }
 
-World::~World() { shutdown(); }
+World::~World() {
+    shutdown();
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -147,7 +149,8 @@ void World::destroyNow(GameObject& o) {
     std::vector<std::unique_ptr<GameObject>>* owner =
         o.parent_ ? &o.parent_->children_ : (o.scene_ ? &o.scene_->roots_ : nullptr);
     if (!owner) return;
-    auto it = std::find_if(owner->begin(), owner->end(), [&](const auto& p) { return p.get() == &o; });
+    auto it =
+        std::find_if(owner->begin(), owner->end(), [&](const auto& p) { return p.get() == &o; });
     if (it != owner->end()) {
         std::unique_ptr<GameObject> doomed = std::move(*it);
         owner->erase(it);
@@ -216,7 +219,9 @@ void World::activeChanged(GameObject& o) {
     refreshActive(o, o.parent_ ? o.parent_->activeInHierarchy_ : true);
 }
 
-void World::enabledChanged(Component& c) { refreshEnabled(c); }
+void World::enabledChanged(Component& c) {
+    refreshEnabled(c);
+}
 
 void World::refreshActive(GameObject& o, bool parentActive) {
     bool now = o.activeSelf_ && parentActive && o.scene_ && !o.destroyPending_;
@@ -239,7 +244,8 @@ void World::refreshActive(GameObject& o, bool parentActive) {
 
 void World::refreshEnabled(Component& c) {
     GameObject& o = c.gameObject();
-    bool want = c.enabled_ && o.activeInHierarchy_ && !c.destroyPending_ && c.created_ && !shuttingDown_;
+    bool want =
+        c.enabled_ && o.activeInHierarchy_ && !c.destroyPending_ && c.created_ && !shuttingDown_;
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
     if (want) {
@@ -408,7 +414,9 @@ Scene* World::findScene(std::string_view name) const {
     return nullptr;
 }
 
-void World::setActiveScene(Scene& scene) { active_ = &scene; }
+void World::setActiveScene(Scene& scene) {
+    active_ = &scene;
+}
 
 int World::addSceneLoadedListener(std::function<void(Scene&, LoadMode)> fn) {
     int id = nextListenerId_++;
@@ -435,8 +443,8 @@ std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view name, Loa
 
 std::shared_ptr<AsyncOperation> World::unloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<AsyncOperation>();
-    sceneOps_.push_back(
-        {SceneOp::Unload, scene.name(), LoadMode::Additive, scene.handle(), syncDueFrame() + 1, op});
+    sceneOps_.push_back({SceneOp::Unload, scene.name(), LoadMode::Additive, scene.handle(),
+                         syncDueFrame() + 1, op});
     return op;
 }
 
@@ -448,7 +456,8 @@ int64_t World::syncDueFrame() const {
 void World::runLoad(const SceneOp& op) {
     const GameObject* templ = resources_.loadScene(op.name);
     if (!templ) {
-        log::error("Scene '{}' couldn't be loaded: there is no resource Scenes/{}", op.name, op.name);
+        log::error("Scene '{}' couldn't be loaded: there is no resource Scenes/{}", op.name,
+                   op.name);
         return;
     }
     if (op.mode == LoadMode::Single) {
@@ -479,7 +488,8 @@ void World::runLoad(const SceneOp& op) {
 void World::runUnload(Scene& scene) {
     while (!scene.roots_.empty()) destroyNow(*scene.roots_.back());
     scene.loaded_ = false;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == &scene; });
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const auto& p) { return p.get() == &scene; });
     std::unique_ptr<Scene> doomed;
     if (it != scenes_.end()) {
         doomed = std::move(*it);

@@ -46,7 +46,8 @@ public:
     // Scenes.
     Scene& createScene(std::string name);
     /// Loads "Scenes/<name>"; completes at the end of this frame.
-    std::shared_ptr<AsyncOperation> loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<AsyncOperation> loadScene(std::string_view name,
+                                              LoadMode mode = LoadMode::Single);
     /// As loadScene, but completes at the end of the next frame.
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name,
                                                    LoadMode mode = LoadMode::Single);

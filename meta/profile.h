@@ -9,7 +9,7 @@
 #include <string>
 
 class Profile : public Singleton<Profile> {
-  public:
+public:
     // A key of the key-value store, not a file name.
     static inline const std::string SAVE_NAME = "user.dat";
 
@@ -46,12 +46,12 @@ class Profile : public Singleton<Profile> {
     /// Erases every key of the store and the old record files in the persistent data folder.
     static void ClearUserData();
 
-  protected:
+protected:
     void onCreate() override;
     void onPause(bool paused) override;
     void onInstanceQuit() override;
     void onInstanceDestroy() override;
 
-  private:
+private:
     int saveHook_ = 0;
 };

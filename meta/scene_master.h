@@ -6,8 +6,18 @@
 
 #include <string>
 
-enum class SceneID : int32_t { Main, Gameplay, Home, Result, RewardSkin, ChestRoom, Settings, Shop };
-ENGINE_ENUM_NAMES(SceneID, "Main", "Gameplay", "Home", "Result", "RewardSkin", "ChestRoom", "Settings", "Shop")
+enum class SceneID : int32_t {
+    Main,
+    Gameplay,
+    Home,
+    Result,
+    RewardSkin,
+    ChestRoom,
+    Settings,
+    Shop
+};
+ENGINE_ENUM_NAMES(SceneID, "Main", "Gameplay", "Home", "Result", "RewardSkin", "ChestRoom",
+                  "Settings", "Shop")
 
 /// Marks a screen's root controller.
 class Scene : public engine::Component {};

@@ -8,7 +8,7 @@
 #include <string_view>
 
 class Settings {
-  public:
+public:
     static float soundVolume();
     static void soundVolume(float value);
     static float musicVolume();
@@ -29,7 +29,7 @@ class Settings {
 
 /// Switches that are on while their stored value is above 0 (on when absent).
 class UserSettings : public Singleton<UserSettings> {
-  public:
+public:
     bool SoundOn() const;
     void SoundOn(bool value);
     bool MusicOn() const;
@@ -42,7 +42,7 @@ class UserSettings : public Singleton<UserSettings> {
 
 /// Direct pass-through to the key-value store.
 class PlayerInfo {
-  public:
+public:
     static int GetInt(std::string_view key, int defaultVal);
     static void SetInt(std::string_view key, int val);
     static std::string GetString(std::string_view key, std::string_view defaultVal);

@@ -22,7 +22,8 @@ std::string ShopSave::ToJson() const {
     j["owned"] = owned;
     j["newUnlocks"] = newUnlocks;
     j["rvLocks"] = rvLocks;
-    j["currentSkin"] = currentSkin.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(currentSkin);
+    j["currentSkin"] =
+        currentSkin.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(currentSkin);
     return j.dump();
 }
 
@@ -39,7 +40,8 @@ bool ShopSave::FromJson(const std::string& text, ShopSave& out) {
     readList("owned", s.owned);
     readList("newUnlocks", s.newUnlocks);
     readList("rvLocks", s.rvLocks);
-    if (auto it = j.find("currentSkin"); it != j.end() && it->is_string()) s.currentSkin = it->get<std::string>();
+    if (auto it = j.find("currentSkin"); it != j.end() && it->is_string())
+        s.currentSkin = it->get<std::string>();
     out = std::move(s);
     return true;
 }
@@ -143,16 +145,19 @@ std::string ShopManager::RandomRewardSkin() {
     for (const auto& skin : shopData->skinList)
         if (!Owned(skin)) candidates.push_back(skin);
     if (candidates.empty()) return {};
-    return candidates[static_cast<size_t>(engine::random().range(0, static_cast<int>(candidates.size())))];
+    return candidates[static_cast<size_t>(
+        engine::random().range(0, static_cast<int>(candidates.size())))];
 }
 
 bool ShopManager::PlainName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && engine::Resources::isSafePath(name);
+    return !name.empty() && name.find('/') == std::string::npos &&
+           engine::Resources::isSafePath(name);
 }
 
 const engine::GameObject* ShopManager::GetSkinModel(const std::string& skinName) {
     if (!PlainName(skinName)) {
-        if (!skinName.empty()) engine::log::warn("Skin name '{}' is not a plain name; no model", skinName);
+        if (!skinName.empty())
+            engine::log::warn("Skin name '{}' is not a plain name; no model", skinName);
         return nullptr;
     }
     return engine::resources().loadObject("Skins/" + skinName);

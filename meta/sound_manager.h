@@ -10,7 +10,7 @@
 #include <string>
 
 class SoundManager : public Singleton<SoundManager> {
-  public:
+public:
     const std::string resourceFolder = "Sounds";
     /// The one source every effect plays on: the audio source of its own object.
     engine::Ref<engine::AudioSource> sfxAS;
@@ -21,9 +21,9 @@ class SoundManager : public Singleton<SoundManager> {
 
     std::map<std::string, const engine::AudioClip*>& Dict();
 
-  protected:
+protected:
     void onCreate() override;
 
-  private:
+private:
     std::map<std::string, const engine::AudioClip*> dict;
 };

@@ -6,13 +6,29 @@
 
 #include <string>
 
-enum class GAAdAction : int32_t { Undefined, Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
-ENGINE_ENUM_NAMES(GAAdAction, "Undefined", "Clicked", "Show", "FailedShow", "RewardReceived", "Request",
-                  "Loaded")
+enum class GAAdAction : int32_t {
+    Undefined,
+    Clicked,
+    Show,
+    FailedShow,
+    RewardReceived,
+    Request,
+    Loaded
+};
+ENGINE_ENUM_NAMES(GAAdAction, "Undefined", "Clicked", "Show", "FailedShow", "RewardReceived",
+                  "Request", "Loaded")
 
-enum class GAAdType : int32_t { Undefined, Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
-ENGINE_ENUM_NAMES(GAAdType, "Undefined", "Video", "RewardedVideo", "Playable", "Interstitial", "OfferWall",
-                  "Banner")
+enum class GAAdType : int32_t {
+    Undefined,
+    Video,
+    RewardedVideo,
+    Playable,
+    Interstitial,
+    OfferWall,
+    Banner
+};
+ENGINE_ENUM_NAMES(GAAdType, "Undefined", "Video", "RewardedVideo", "Playable", "Interstitial",
+                  "OfferWall", "Banner")
 
 class Analytics : public Singleton<Analytics> {
 public:
@@ -28,7 +44,8 @@ public:
     void LevelFail();
     void LevelRevive();
     void LevelTimeout();
-    void AdEvent(GAAdAction adAction, GAAdType adType, const std::string& adSdkName, const std::string& adPlacement);
+    void AdEvent(GAAdAction adAction, GAAdType adType, const std::string& adSdkName,
+                 const std::string& adPlacement);
 
 private:
     engine::Routine ConversionRequest();

@@ -32,7 +32,8 @@ void checkFieldNames(std::vector<ContentProblem>& out) {
                 out.push_back({info->name, "field name '" + n + "' is the loader's own key"});
         std::sort(names.names.begin(), names.names.end());
         auto dup = std::adjacent_find(names.names.begin(), names.names.end());
-        if (dup != names.names.end()) out.push_back({info->name, "field '" + *dup + "' is listed twice"});
+        if (dup != names.names.end())
+            out.push_back({info->name, "field '" + *dup + "' is listed twice"});
     }
 }
 
@@ -46,7 +47,8 @@ std::vector<ContentProblem> checkContent(const std::filesystem::path& contentRoo
     engine::Engine e({}, options);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(contentRoot)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        std::string path = entry.path().lexically_relative(contentRoot).replace_extension().generic_string();
+        std::string path =
+            entry.path().lexically_relative(contentRoot).replace_extension().generic_string();
         if (path == "Settings") continue;  // not an object tree
         engine::log::Capture capture;
         if (path.rfind("Materials/", 0) == 0) {

@@ -20,13 +20,15 @@ namespace {
 
 using engine::Vec3;
 
-const std::vector<std::string> kRoadMaterials = {"Materials/RoadTop", "Materials/RoadSide", "Materials/RoadTop"};
+const std::vector<std::string> kRoadMaterials = {"Materials/RoadTop", "Materials/RoadSide",
+                                                 "Materials/RoadTop"};
 
 /// The scenery of a part: one variant per theme, the level's theme picks one.
 void addScenery(engine::GameObject& part) {
     auto scenery = std::make_unique<engine::GameObject>("Scenery");
     auto* env = scenery->addComponent<EnvironmentPart>();
-    static constexpr const char* kVariants[] = {"BlueCity", "PurpleCity", "Abstract", "ConeAbstract"};
+    static constexpr const char* kVariants[] = {"BlueCity", "PurpleCity", "Abstract",
+                                                "ConeAbstract"};
     for (const char* name : kVariants) {
         engine::GameObject* variant = scenery->addChild(std::make_unique<engine::GameObject>(name));
         env->themes.emplace_back(variant);
@@ -35,7 +37,8 @@ void addScenery(engine::GameObject& part) {
 }
 
 template <class Segment>
-Segment* addRoad(engine::GameObject& level, const std::string& name, std::vector<Vec3> points, float speed) {
+Segment* addRoad(engine::GameObject& level, const std::string& name, std::vector<Vec3> points,
+                 float speed) {
     auto part = std::make_unique<engine::GameObject>(name);
     auto* segment = part->addComponent<Segment>();
     segment->points = std::move(points);
@@ -49,7 +52,8 @@ Segment* addRoad(engine::GameObject& level, const std::string& name, std::vector
 
 class Builder {
 public:
-    Builder(int number, unsigned seed) : random_(seed * 7919u + unsigned(number)), number_(number) {}
+    Builder(int number, unsigned seed)
+        : random_(seed * 7919u + unsigned(number)), number_(number) {}
 
     std::unique_ptr<engine::GameObject> build() {
         auto root = std::make_unique<engine::GameObject>(fmt::format("Level{}", number_));
@@ -65,11 +69,23 @@ public:
             if (kind == 3 && slideDone) kind = 1;
             if (kind == 4 && (airDone || i == parts - 1)) kind = 2;
             switch (kind) {
-                case 0: addRoad<RoadCreator::GroupPath>(*root, name, straight(), speed); break;
-                case 1: addRoad<RoadCreator::GroupPath>(*root, name, turn(), speed); break;
-                case 2: addRoad<RoadCreator::GroupPath>(*root, name, bend(), speed); break;
-                case 3: slide(*root, name, speed); slideDone = true; break;
-                case 4: air(*root, name, speed); airDone = true; break;
+                case 0:
+                    addRoad<RoadCreator::GroupPath>(*root, name, straight(), speed);
+                    break;
+                case 1:
+                    addRoad<RoadCreator::GroupPath>(*root, name, turn(), speed);
+                    break;
+                case 2:
+                    addRoad<RoadCreator::GroupPath>(*root, name, bend(), speed);
+                    break;
+                case 3:
+                    slide(*root, name, speed);
+                    slideDone = true;
+                    break;
+                case 4:
+                    air(*root, name, speed);
+                    airDone = true;
+                    break;
             }
         }
         return root;
@@ -81,16 +97,20 @@ private:
     // distance of a corner from the segment's origin, so a corner far out costs a lot to build.
     std::vector<Vec3> turn() {
         float a = random_.range(8.f, 14.f), side = random_.value() < 0.5f ? -1.f : 1.f;
-        return {{0, 0, 0}, {0, 0, a}, {side * random_.range(15.f, 30.f), 0, a + random_.range(30.f, 50.f)}};
+        return {{0, 0, 0},
+                {0, 0, a},
+                {side * random_.range(15.f, 30.f), 0, a + random_.range(30.f, 50.f)}};
     }
     std::vector<Vec3> bend() {
-        float a = random_.range(8.f, 12.f), b = random_.range(6.f, 12.f) * (random_.value() < 0.5f ? -1.f : 1.f);
+        float a = random_.range(8.f, 12.f),
+              b = random_.range(6.f, 12.f) * (random_.value() < 0.5f ? -1.f : 1.f);
         return {{0, 0, 0}, {0, 0, a}, {b, 0, a + 25.f}, {b, 0, a + 55.f}};
     }
     void slide(engine::GameObject& root, const std::string& name, float speed) {
         // A gentle run down, its points set by hand (one corner, near the start).
         float drop = random_.range(8.f, 16.f);
-        auto* s = addRoad<RoadCreator::GroupPath2>(root, name, {{0, 0, 0}, {0, -3, 25}, {0, -drop, 130}}, speed);
+        auto* s = addRoad<RoadCreator::GroupPath2>(
+            root, name, {{0, 0, 0}, {0, -3, 25}, {0, -drop, 130}}, speed);
         s->offCurve = true;
     }
     void air(engine::GameObject& root, const std::string& name, float speed) {
@@ -129,8 +149,10 @@ void write(const std::filesystem::path& file, const engine::GameObject& tree) {
 }  // namespace
 
 void writeLevels(const std::filesystem::path& contentRoot, int count, unsigned seed) {
-    for (int n = 1; n <= count; ++n) write(contentRoot / "Levels" / fmt::format("Level{}.json", n), *Builder(n, seed).build());
-    for (int k = 0; k < 3; ++k) write(contentRoot / fmt::format("FinishLine_{}.json", k), *finishLine(k));
+    for (int n = 1; n <= count; ++n)
+        write(contentRoot / "Levels" / fmt::format("Level{}.json", n), *Builder(n, seed).build());
+    for (int k = 0; k < 3; ++k)
+        write(contentRoot / fmt::format("FinishLine_{}.json", k), *finishLine(k));
 }
 
 }  // namespace tools

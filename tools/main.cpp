@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     std::string content = RUNNER_CONTENT_DIR;
     app.add_option("--content", content, "content folder");
 
-    CLI::App* make = app.add_subcommand("make-levels", "write Levels/Level1..N and FinishLine_0..2");
+    CLI::App* make =
+        app.add_subcommand("make-levels", "write Levels/Level1..N and FinishLine_0..2");
     int count = 10;
     unsigned seed = 2026;
     make->add_option("--count", count, "number of levels")->check(CLI::PositiveNumber);

@@ -7,7 +7,7 @@
 #include "engine/float_curve.h"
 
 class AirLine : public LevelPart {
-  public:
+public:
     /// Turns the air line along the incoming direction and lays out its elements; nothing
     /// without a part before and after it.
     void Init() override;
@@ -36,7 +36,7 @@ class AirLine : public LevelPart {
     engine::FloatCurve flyCurve = engine::FloatCurve::Constant(0.f, 1.f, 1.f);
     float flyHeight = 3.f;
 
-  private:
+private:
     /// Where the flight lands: the next part, or the end point while there is none.
     engine::Vec3 LandingPoint();
 

@@ -11,7 +11,9 @@ void EnvironmentPart::ActiveTheme(EnvironmentTheme theme) {
         if (engine::GameObject* o = themes[i].get()) o->setActive(static_cast<int>(i) == variant);
 }
 
-const engine::GameObject* AssetManager::GetLevel() { return GetLevel(AssetNumber(Profile::Instance()->data.level)); }
+const engine::GameObject* AssetManager::GetLevel() {
+    return GetLevel(AssetNumber(Profile::Instance()->data.level));
+}
 
 const engine::GameObject* AssetManager::GetLevel(int level) {
     return engine::resources().loadObject("Levels/Level" + std::to_string(level));

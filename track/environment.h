@@ -3,7 +3,13 @@
 
 #include "core/singleton.h"
 
-enum class EnvironmentTheme : int32_t { BlueCity = 0, PurpleCity = 1, Abstract = 2, ConeAbstract = 3, Water = 4 };
+enum class EnvironmentTheme : int32_t {
+    BlueCity = 0,
+    PurpleCity = 1,
+    Abstract = 2,
+    ConeAbstract = 3,
+    Water = 4
+};
 ENGINE_ENUM_NAMES(EnvironmentTheme, "BlueCity", "PurpleCity", "Abstract", "ConeAbstract", "Water")
 
 /// Scenery of a level part: one variant per theme, in theme order.

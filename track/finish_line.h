@@ -5,7 +5,7 @@
 #include "track/group_path.h"
 
 class FinishLine : public RoadCreator::GroupPath2 {
-  public:
+public:
     /// The end marker; after a build it sits on the last control point.
     engine::Ref<engine::Transform> finalPoint;
 
@@ -16,6 +16,6 @@ class FinishLine : public RoadCreator::GroupPath2 {
 
     void visitFields(engine::FieldVisitor& v) override;
 
-  protected:
+protected:
     float MeshHalfWidth() override { return 3.f; }
 };

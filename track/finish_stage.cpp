@@ -12,12 +12,18 @@ void FinishStage::onEnable() {
     int index = 0;
     switch (game->character->playerBehaviorController->welthStatus) {
         case welthStatus::Poor:
-        case welthStatus::BelowNormal: index = 0; break;
+        case welthStatus::BelowNormal:
+            index = 0;
+            break;
         case welthStatus::Normal:
-        case welthStatus::BelewRich: index = 1; break;
+        case welthStatus::BelewRich:
+            index = 1;
+            break;
         case welthStatus::Rich:
         case welthStatus::Business:
-        case welthStatus::Bling: index = 2; break;
+        case welthStatus::Bling:
+            index = 2;
+            break;
     }
     if (Hrenderer && size_t(index) < houseMaterial.size())
         Hrenderer->setSharedMaterial(engine::loadMaterial(houseMaterial[size_t(index)]));

@@ -19,7 +19,7 @@ namespace RoadCreator {
 /// What the plain and the slide segment share; the two differ only in their extra fields and
 /// their entry and exit hooks.
 class RoadSegment : public LevelPart {
-  public:
+public:
     /// Sample distance and curve resolution of every piece a segment creates.
     static constexpr float SPACING = 0.5f;
     static constexpr float RESOLUTION = 10.f;
@@ -68,13 +68,13 @@ class RoadSegment : public LevelPart {
     float thickness = 5.f;
     engine::Ref<engine::MeshFilter> meshFilter;
 
-  protected:
+protected:
     void onCreate() override;
     /// Half the width of the road mesh.
     virtual float MeshHalfWidth() { return Width(); }
     void visitSegmentFields(engine::FieldVisitor& v);
 
-  private:
+private:
     void AppendPiece(std::unique_ptr<Path> piece);
     engine::Vec3 UpAt(size_t index) const;
 
@@ -104,7 +104,7 @@ class GroupPath : public RoadSegment {};
 /// The slide segment: a height profile that can generate its control points, and entry and
 /// exit hooks that tell the character it is sliding.
 class GroupPath2 : public RoadSegment {
-  public:
+public:
     /// Number of control points and their distance along local +z when generated.
     static constexpr int CURVE_POINT_COUNT = 25;
     static constexpr float CURVE_POINT_STEP = 16.f;
@@ -124,7 +124,7 @@ class GroupPath2 : public RoadSegment {
     /// The control points are edited by hand and the curve is ignored.
     bool offCurve = false;
 
-  protected:
+protected:
     /// The slide's own fields followed by the segment's, for kinds that extend the slide.
     void visitSlideFields(engine::FieldVisitor& v);
 };

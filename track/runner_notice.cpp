@@ -6,7 +6,9 @@
 
 namespace track {
 
-Character* RunningCharacter() { return Gameplay::Instance ? Gameplay::Instance->character.get() : nullptr; }
+Character* RunningCharacter() {
+    return Gameplay::Instance ? Gameplay::Instance->character.get() : nullptr;
+}
 
 void PlayEntrySound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-46", 1.f);

@@ -39,7 +39,7 @@ struct Target {
     /// Whether this target is `o` or part of the same scene object.
     bool matches(const Object& o) const;
 
-  private:
+private:
     bool pendingDestroy() const;
 };
 

@@ -46,7 +46,7 @@ ENGINE_ENUM_NAMES(RotateMode, "Fast", "FastBeyond360")
 /// setters (delay, loops, real time) have no effect on a tween inside a sequence, whose
 /// timeline decides.
 class TweenHandle {
-  public:
+public:
     TweenHandle() = default;
 
     TweenHandle& setEase(Ease ease);
@@ -67,7 +67,7 @@ class TweenHandle {
     bool active() const;
     explicit operator bool() const { return active(); }
 
-  protected:
+protected:
     friend struct detail::HandleAccess;
     uint32_t system_ = 0;
     uint32_t index_ = UINT32_MAX;
@@ -81,7 +81,7 @@ class TweenHandle {
 /// forever only at the top: a nested tween that asks to is played once. Any target in
 /// it being destroyed stops the whole sequence; killAll stops only the tweens it names.
 class SequenceHandle : public TweenHandle {
-  public:
+public:
     SequenceHandle() = default;
 
     /// After everything so far.
@@ -100,7 +100,7 @@ class SequenceHandle : public TweenHandle {
     SequenceHandle& onComplete(std::function<void()> fn);
     SequenceHandle& onUpdate(std::function<void()> fn);
 
-  private:
+private:
     friend struct detail::HandleAccess;
 };
 

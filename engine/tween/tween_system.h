@@ -30,7 +30,7 @@ struct HandleAccess {
 };
 
 class TweenSystem {
-  public:
+public:
     explicit TweenSystem(const Time& time);
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
@@ -68,7 +68,7 @@ class TweenSystem {
     /// Tweens and sequences stepped by the frame (nested ones are stepped by their sequence).
     size_t runningCount() const { return running_.size() + incoming_.size(); }
 
-  private:
+private:
     static constexpr uint32_t kChunk = 64;
     using Chunk = std::array<Node, kChunk>;
 

@@ -18,7 +18,7 @@ namespace platform {
 inline constexpr std::string_view kStoreFileName = "store.db";
 
 class SqliteStore final : public engine::KeyValueStore {
-  public:
+public:
     /// A store that lives in memory only (tests).
     SqliteStore();
     /// Opens or creates the database file. A damaged or unreadable file is kept aside next
@@ -42,7 +42,7 @@ class SqliteStore final : public engine::KeyValueStore {
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
-  private:
+private:
     enum class OpenResult { Ok, Damaged, Unavailable };
     struct Statements {
         sqlite3_stmt* select = nullptr;

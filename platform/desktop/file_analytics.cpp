@@ -13,10 +13,13 @@ FileAnalytics::FileAnalytics(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     out_.open(file, std::ios::app);
-    if (!out_) engine::log::error("Analytics file '{}' cannot be opened; events are not kept", file.string());
+    if (!out_)
+        engine::log::error("Analytics file '{}' cannot be opened; events are not kept",
+                           file.string());
 }
 
-void FileAnalytics::append(const char* service, std::string_view name, const engine::EventParameters& parameters) {
+void FileAnalytics::append(const char* service, std::string_view name,
+                           const engine::EventParameters& parameters) {
     if (!out_) return;
     nlohmann::ordered_json line;
     line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -39,9 +42,8 @@ void FileAnalytics::customData(std::string_view name, const engine::EventParamet
 }
 
 void FileAnalytics::checkAndFixDependencies(std::function<void(engine::DependencyStatus)> done) {
-    engine::Engine::current().delayedCall(0.f, true, [done = std::move(done)] {
-        done(engine::DependencyStatus::Available);
-    });
+    engine::Engine::current().delayedCall(
+        0.f, true, [done = std::move(done)] { done(engine::DependencyStatus::Available); });
 }
 
 void FileAnalytics::logEvent(std::string_view name) {

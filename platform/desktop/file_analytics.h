@@ -25,7 +25,8 @@ public:
     void logEvent(std::string_view name) override;
 
 private:
-    void append(const char* service, std::string_view name, const engine::EventParameters& parameters);
+    void append(const char* service, std::string_view name,
+                const engine::EventParameters& parameters);
     std::ofstream out_;
     bool collecting_ = false;
 };

@@ -5,15 +5,17 @@ namespace platform::headless {
 void RecordedAudio::playOneShot(const engine::AudioClip& clip, float volume) {
     std::string name = clip.name;
     if (name.rfind("Sounds/", 0) == 0) name = name.substr(7);
-    played.push_back({std::move(name), volume,
-                      engine::Engine::exists() ? engine::time().frameCount() : 0});
+    played.push_back(
+        {std::move(name), volume, engine::Engine::exists() ? engine::time().frameCount() : 0});
 }
 
-void RecordedAnalytics::customEvent(std::string_view name, const engine::EventParameters& parameters) {
+void RecordedAnalytics::customEvent(std::string_view name,
+                                    const engine::EventParameters& parameters) {
     events.push_back({RecordedEvent::Service::Engine, std::string(name), parameters});
 }
 
-void RecordedAnalytics::customData(std::string_view name, const engine::EventParameters& parameters) {
+void RecordedAnalytics::customData(std::string_view name,
+                                   const engine::EventParameters& parameters) {
     events.push_back({RecordedEvent::Service::Services, std::string(name), parameters});
 }
 
@@ -21,9 +23,11 @@ void RecordedAnalytics::logEvent(std::string_view name) {
     events.push_back({RecordedEvent::Service::App, std::string(name), {}});
 }
 
-void RecordedAnalytics::checkAndFixDependencies(std::function<void(engine::DependencyStatus)> done) {
+void RecordedAnalytics::checkAndFixDependencies(
+    std::function<void(engine::DependencyStatus)> done) {
     auto answer = dependencyAnswer;
-    engine::Engine::current().delayedCall(0.f, true, [done = std::move(done), answer] { done(answer); });
+    engine::Engine::current().delayedCall(0.f, true,
+                                          [done = std::move(done), answer] { done(answer); });
 }
 
 std::vector<std::string> RecordedAnalytics::names(RecordedEvent::Service service) const {
@@ -55,11 +59,17 @@ void ScriptedInput::hold(engine::Vec2 position) {
     wantPosition_ = position;
 }
 
-void ScriptedInput::release() { wantHeld_ = false; }
+void ScriptedInput::release() {
+    wantHeld_ = false;
+}
 
-void ScriptedInput::holdKey(engine::Key key, bool held) { keys_[size_t(key)] = held; }
+void ScriptedInput::holdKey(engine::Key key, bool held) {
+    keys_[size_t(key)] = held;
+}
 
-void ScriptedInput::tapKey(engine::Key key) { taps_[size_t(key)] = true; }
+void ScriptedInput::tapKey(engine::Key key) {
+    taps_[size_t(key)] = true;
+}
 
 HeadlessPlatform::HeadlessPlatform() = default;
 

@@ -10,7 +10,7 @@
 namespace platform::headless {
 
 class RunStore {
-  public:
+public:
     /// A fresh database in a new temporary folder.
     RunStore();
     /// The database at `file` (created when missing); it stays after the run.
@@ -23,7 +23,7 @@ class RunStore {
     /// The folder of the database, which serves as the run's persistent data folder.
     const std::filesystem::path& folder() const { return folder_; }
 
-  private:
+private:
     std::filesystem::path folder_;
     bool temporary_ = false;
     std::unique_ptr<SqliteStore> store_;

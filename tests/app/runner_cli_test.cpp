@@ -35,8 +35,8 @@ TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
     auto j = nlohmann::ordered_json::parse(r.out);
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"level", "result", "frames", "earnedGem", "wealth", "multiplier",
-                                              "events", "sounds", "profile"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "result", "frames", "earnedGem", "wealth",
+                                              "multiplier", "events", "sounds", "profile"}));
     EXPECT_EQ(j["level"], 1);
     EXPECT_EQ(j["result"], "win");
     EXPECT_GT(j["frames"].get<int>(), 0);

@@ -1,6 +1,6 @@
 #include "core/character.h"
-#include "support/vector_expect.h"
 #include "support/run_fixture.h"
+#include "support/vector_expect.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using testing_support::EngineTest;
 using testing_support::RunTest;
 
 class FollowCamera : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         follow = make("FollowCamera")->addComponent<CameraController>();
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FollowRates,
                          [](const auto& info) { return std::string(info.param.name); });
 
 class FollowCameraInARun : public RunTest {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         writeLevel(1, {{"Straight", 1000, 10}});

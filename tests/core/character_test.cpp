@@ -21,7 +21,7 @@ constexpr float kCentre = 540.f;
 constexpr float kHeight = 960.f;
 
 class CharacterRun : public RunTest {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         writeLevel(1, {{"A", 20, 10}, {"B", 1000, 10}});
@@ -77,7 +77,7 @@ struct SteerCase {
 };
 
 class Steering : public CharacterRun, public ::testing::WithParamInterface<SteerCase> {
-  protected:
+protected:
     void run(const Step& s) {
         switch (s.what) {
             case Do::Hold:

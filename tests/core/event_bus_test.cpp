@@ -17,13 +17,16 @@ public:
     std::string name;
     std::function<void()> during;
     void Heard(GameEvent e, engine::Component*, const EventParam& p) {
-        out->push_back(name + ":" + engine::enumName(e) + (ToText(p).empty() ? "" : "=" + ToText(p)));
+        out->push_back(name + ":" + engine::enumName(e) +
+                       (ToText(p).empty() ? "" : "=" + ToText(p)));
         if (during) {
             auto fn = during;  // the action may clear itself
             fn();
         }
     }
-    void Other(GameEvent, engine::Component*, const EventParam&) { out->push_back(name + ":other"); }
+    void Other(GameEvent, engine::Component*, const EventParam&) {
+        out->push_back(name + ":other");
+    }
     EventManager::OnEvent heard() { return EventManager::OnEvent::Bind<&Listener::Heard>(this); }
 };
 

@@ -2,8 +2,8 @@
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
 #include "meta/profile.h"
-#include "support/vector_expect.h"
 #include "support/run_fixture.h"
+#include "support/vector_expect.h"
 #include "track/finish_line.h"
 #include "track/finish_stage.h"
 
@@ -40,9 +40,11 @@ TEST_F(FinishLanding, EnteringTheFinishLinePlacesTheStage15UnitsBeyondItsFinalPo
     EXPECT_TRUE(stage().gameObject().activeSelf());
     // B ends at z = 20, the finish line's last point is 40 further on.
     expectNear(stage().transform().position(), {0.f, 0.f, 75.f});
-    EXPECT_NEAR(engine::angleBetween(stage().transform().rotation(), engine::identityRotation()), 0.f, 1e-3f);
+    EXPECT_NEAR(engine::angleBetween(stage().transform().rotation(), engine::identityRotation()),
+                0.f, 1e-3f);
     FinishLine* finish = level()->gameObject().getComponentInChildren<FinishLine>();
-    EXPECT_EQ(finish->finalPoint->gameObject().parent(), nullptr);  // moved out from under the level
+    EXPECT_EQ(finish->finalPoint->gameObject().parent(),
+              nullptr);  // moved out from under the level
     EXPECT_EQ(platform.audio.played.back().name, "DM-CGS-46");
     finish->Exit();  // leaving changes nothing
     expectNear(stage().transform().position(), {0.f, 0.f, 75.f});

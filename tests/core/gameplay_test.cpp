@@ -1,8 +1,8 @@
 #include "core/character.h"
 #include "elements/player_behavior_controller.h"
-#include "track/finish_stage.h"
 #include "meta/profile.h"
 #include "support/run_fixture.h"
+#include "track/finish_stage.h"
 
 namespace {
 

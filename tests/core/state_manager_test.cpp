@@ -75,7 +75,8 @@ TEST_F(StateMachine, AnUnregisteredKeyFailsWithItsNameAndChangesNothing) {
 
 TEST_F(StateMachine, KeysCompareByTypeAndValue) {
     add(Light::Red, "red");
-    EXPECT_THROW(machine.AddState(Light::Red, std::make_unique<Trace>("again", &calls)), std::invalid_argument);
+    EXPECT_THROW(machine.AddState(Light::Red, std::make_unique<Trace>("again", &calls)),
+                 std::invalid_argument);
     EXPECT_THROW(machine.ChangeState(Other::Red), std::invalid_argument);  // same name, other type
     EXPECT_FALSE(StateKey(Light::Red) == StateKey(Other::Red));
     EXPECT_TRUE(StateKey(Light::Green) == StateKey(Light::Green));

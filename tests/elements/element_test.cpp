@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionCase{std::numeric_limits<float>::quiet_NaN(), 50.f, 0.f}));
 
 class ElementTest : public track_testing::TrackTest {
-  protected:
+protected:
     GroupPath* Road() { return MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)}); }
 };
 

@@ -60,15 +60,16 @@ TEST_P(MeterDisplay, PointsSelectStatusBarAndNumber) {
     EXPECT_EQ(outfitShown(), static_cast<int>(c.status));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeterDisplay,
-                         ::testing::Values(PointsCase{100, 20, welthStatus::Poor, 0.2f, "20"},
-                                           PointsCase{100, 21, welthStatus::BelowNormal, 0.21f, "21"},
-                                           PointsCase{100, 60, welthStatus::Normal, 0.6f, "60"},
-                                           PointsCase{100, 80, welthStatus::BelewRich, 0.8f, "80"},
-                                           PointsCase{100, 150, welthStatus::Rich, 1.f, "150"},
-                                           PointsCase{100, 5, welthStatus::Poor, 0.05f, "05"},
-                                           PointsCase{100, -10, welthStatus::Poor, 0.f, "-10"},
-                                           PointsCase{1000, 1234, welthStatus::Rich, 1.f, "1,234"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeterDisplay,
+    ::testing::Values(PointsCase{100, 20, welthStatus::Poor, 0.2f, "20"},
+                      PointsCase{100, 21, welthStatus::BelowNormal, 0.21f, "21"},
+                      PointsCase{100, 60, welthStatus::Normal, 0.6f, "60"},
+                      PointsCase{100, 80, welthStatus::BelewRich, 0.8f, "80"},
+                      PointsCase{100, 150, welthStatus::Rich, 1.f, "150"},
+                      PointsCase{100, 5, welthStatus::Poor, 0.05f, "05"},
+                      PointsCase{100, -10, welthStatus::Poor, 0.f, "-10"},
+                      PointsCase{1000, 1234, welthStatus::Rich, 1.f, "1,234"}));
 
 TEST_F(WealthMeter, APickupThatKeepsTheStatusGivesOnlyItsOwnCue) {
     loadRun(1);
@@ -90,7 +91,7 @@ TEST_F(WealthMeter, TwoPickupsEndTheParticlesAfterTheFirstAndTheCueAfterTheSecon
     loadRun(1);
     step();
     meter().Increase(10);
-    step(18);  // 0.3 s
+    step(18);              // 0.3 s
     meter().Increase(30);  // 65: Normal, a status change
     EXPECT_TRUE(anim().getBool("good"));
     step(13);  // 0.5 s after the first: its particle stop still fires

@@ -1,6 +1,6 @@
 #include "engine/camera.h"
-#include "support/vector_expect.h"
 #include "support/engine_fixture.h"
+#include "support/vector_expect.h"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ struct CameraCase {
 };
 
 class CameraConversion : public EngineTest, public ::testing::WithParamInterface<CameraCase> {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         const CameraCase& c = GetParam();

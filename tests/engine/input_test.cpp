@@ -8,7 +8,7 @@ using engine::Vec2;
 using testing_support::EngineTest;
 
 class ScriptedInputTest : public EngineTest {
-  protected:
+protected:
     const engine::Input& in() { return engine->input(); }
     /// pointer held, pressed and released after the next frame
     std::array<bool, 3> pointerAfterStep() {

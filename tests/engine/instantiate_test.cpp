@@ -114,7 +114,9 @@ TEST_F(Instantiate, CopiesStructureStateAndPlace) {
     EXPECT_EQ(cc->layer(), 9);
     EXPECT_FALSE(cc->activeSelf());
     EXPECT_FALSE(cc->getComponent<Linker>()->enabled());
-    EXPECT_NEAR(engine::angleBetween(cc->transform().localRotation(), engine::eulerToQuat({0, 90, 0})), 0.f, 1e-3f);
+    EXPECT_NEAR(
+        engine::angleBetween(cc->transform().localRotation(), engine::eulerToQuat({0, 90, 0})), 0.f,
+        1e-3f);
 }
 
 TEST_F(Instantiate, WithoutParentTheCopyTakesTheOriginalsWorldPlace) {

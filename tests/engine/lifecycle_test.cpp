@@ -84,7 +84,8 @@ TEST_F(Lifecycle, ObjectCreatedDuringAFrameStartsInTheNextOne) {
     step();
     EXPECT_EQ(take(), (Calls{"a:fixed", "a:frame", "b:create", "b:enable", "a:late"}));
     step();
-    EXPECT_EQ(take(), (Calls{"b:start", "a:fixed", "b:fixed", "a:frame", "b:frame", "a:late", "b:late"}));
+    EXPECT_EQ(take(),
+              (Calls{"b:start", "a:fixed", "b:fixed", "a:frame", "b:frame", "a:late", "b:late"}));
 }
 
 TEST_F(Lifecycle, DestroyedDuringAFrameGoesAtItsEndWithItsChildren) {
@@ -105,8 +106,8 @@ TEST_F(Lifecycle, DestroyedDuringAFrameGoesAtItsEndWithItsChildren) {
     take();
     step();
     // p and c are updated before k in this frame; after the destroy they get nothing more.
-    EXPECT_EQ(take(), (Calls{"p:fixed", "c:fixed", "k:fixed", "p:frame", "c:frame", "k:frame", "k:late",
-                             "p:disable", "p:destroy", "c:disable", "c:destroy"}));
+    EXPECT_EQ(take(), (Calls{"p:fixed", "c:fixed", "k:fixed", "p:frame", "c:frame", "k:frame",
+                             "k:late", "p:disable", "p:destroy", "c:disable", "c:destroy"}));
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
 }

@@ -31,7 +31,7 @@ TEST(RandomSource, DrawsStayInTheirRanges) {
         ASSERT_NEAR(glm::length(r.rotationUniform()), 1.f, 1e-5f);
     }
     for (int k : seen) EXPECT_GT(k, 900);  // roughly uniform
-    EXPECT_EQ(r.range(5, 5), 5);             // an empty range gives its start
+    EXPECT_EQ(r.range(5, 5), 5);           // an empty range gives its start
     EXPECT_EQ(r.range(5, 2), 5);
 }
 

@@ -51,14 +51,15 @@ TEST_P(SafePaths, OnlyPlainRelativeNamesAreAllowed) {
     EXPECT_EQ(engine::Resources::isSafePath(GetParam().path), GetParam().safe) << GetParam().path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SafePaths,
-                         ::testing::Values(PathCase{"Levels/Level3", true}, PathCase{"Skins/Bulldog", true},
-                                           PathCase{"a b/c-d_e", true}, PathCase{"", false},
-                                           PathCase{"../secret", false}, PathCase{"Skins/../../etc/passwd", false},
-                                           PathCase{"/etc/passwd", false}, PathCase{"Skins/", false},
-                                           PathCase{"Skins//x", false}, PathCase{"./Skins", false},
-                                           PathCase{"C:/x", false}, PathCase{"Skins\\..\\x", false},
-                                           PathCase{"a/..", false}, PathCase{"bad\nname", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SafePaths,
+    ::testing::Values(PathCase{"Levels/Level3", true}, PathCase{"Skins/Bulldog", true},
+                      PathCase{"a b/c-d_e", true}, PathCase{"", false},
+                      PathCase{"../secret", false}, PathCase{"Skins/../../etc/passwd", false},
+                      PathCase{"/etc/passwd", false}, PathCase{"Skins/", false},
+                      PathCase{"Skins//x", false}, PathCase{"./Skins", false},
+                      PathCase{"C:/x", false}, PathCase{"Skins\\..\\x", false},
+                      PathCase{"a/..", false}, PathCase{"bad\nname", false}));
 
 class ResourceLoading : public EngineTest {
 protected:
@@ -113,7 +114,8 @@ TEST_F(ResourceLoading, BadValuesAndUnknownFieldsAreLoggedAndKeepTheirDefaults) 
     EXPECT_EQ(s->offset, engine::Vec3(0.f));
     EXPECT_FALSE(s->buddy);
     EXPECT_EQ(t->components().size(), 1u);
-    for (const char* fragment : {"'count'", "'weight'", "'flavour'", "'offset'", "'buddy'", "'extra'", "'colour'"})
+    for (const char* fragment :
+         {"'count'", "'weight'", "'flavour'", "'offset'", "'buddy'", "'extra'", "'colour'"})
         EXPECT_EQ(logs.count(engine::log::Level::Warning, fragment), 1) << fragment;
     EXPECT_EQ(logs.count(engine::log::Level::Error, "NoSuchType"), 2);  // registry and loader
 }
@@ -164,10 +166,12 @@ TEST_F(ResourceLoading, APrefabThatContainsItselfIsRefused) {
 TEST_F(ResourceLoading, ClipsAreWavFilesUnderTheContentFolder) {
     // 0.5 s of 8 kHz mono 8-bit silence.
     std::string wav = "RIFF";
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    wav += le32(36 + 4000) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) +
-           le16(8) + "data" + le32(4000) + std::string(4000, '\x80');
+    wav += le32(36 + 4000) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
+           le16(1) + le16(8) + "data" + le32(4000) + std::string(4000, '\x80');
     content.write("Sounds/tick.wav", wav);
     content.write("Sounds/junk.wav", "not a wav");
     const engine::AudioClip* clip = engine->resources().loadClip("Sounds/tick");

@@ -82,7 +82,8 @@ TEST_F(Scenes, ObjectsMarkedToSurviveOutliveSingleLoads) {
 
 TEST_F(Scenes, EveryLoadIsAnnounced) {
     Names seen;
-    world().addSceneLoadedListener([&](engine::Scene& s, engine::LoadMode) { seen.push_back(s.name()); });
+    world().addSceneLoadedListener(
+        [&](engine::Scene& s, engine::LoadMode) { seen.push_back(s.name()); });
     world().loadScene("A");
     world().loadSceneAsync("B", engine::LoadMode::Additive);
     step(2);

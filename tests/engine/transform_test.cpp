@@ -1,5 +1,5 @@
-#include "support/vector_expect.h"
 #include "support/engine_fixture.h"
+#include "support/vector_expect.h"
 
 namespace {
 

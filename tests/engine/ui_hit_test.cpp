@@ -21,7 +21,7 @@ struct RectSpec {
 };
 
 class UIHit : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         canvas = make("Canvas");
@@ -143,7 +143,7 @@ struct HitCase {
 };
 
 class UIHitTable : public UIHit, public ::testing::WithParamInterface<HitCase> {
-  protected:
+protected:
     void SetUp() override {
         UIHit::SetUp();
         at("Image", 0, 0)->addComponent<Image>();

@@ -12,7 +12,7 @@ using testing_support::StoreTest;
 namespace {
 
 class CoinListener : public engine::Component {
-  public:
+public:
     void OnCoin(GameEvent, engine::Component*, const EventParam&) { ++calls; }
     int calls = 0;
 };

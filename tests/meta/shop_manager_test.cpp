@@ -9,8 +9,9 @@ using testing_support::TempContent;
 class ShopRecord : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        content.write("ShopData.json",
-                      R"({"name": "ShopData", "components": [{"type": "ShopData", "skinList": ["Bulldog", "B", "C"]}]})");
+        content.write(
+            "ShopData.json",
+            R"({"name": "ShopData", "components": [{"type": "ShopData", "skinList": ["Bulldog", "B", "C"]}]})");
         content.write("Skins/B.json", R"({"name": "B"})");
         platform.setStore(&store);
         start(content.root());
@@ -58,7 +59,8 @@ TEST_P(SkinProgress, FillsTheListedSkinOrTheFirstNotOwned) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkinProgress,
                          ::testing::Values(ProgressCase{{}, 0, "B"}, ProgressCase{{}, 4, "B"},
-                                           ProgressCase{{"B"}, 1, "C"}, ProgressCase{{"B", "C"}, 2, ""},
+                                           ProgressCase{{"B"}, 1, "C"},
+                                           ProgressCase{{"B", "C"}, 2, ""},
                                            ProgressCase{{}, -1, "C"}));
 
 TEST_F(ShopRecord, SkinNamesFromTheRecordNeverLeaveTheSkinsFolder) {
@@ -76,7 +78,8 @@ TEST_F(ShopRecord, AnUnreadableRecordGivesAnEmptyOneUntilTheNextChange) {
     EXPECT_EQ(shop().CurrentSkin(), "");
     EXPECT_FALSE(shop().Owned("Bulldog"));
     shop().Unlock("C", true);
-    EXPECT_EQ(store.getString("shop_save", ""), R"({"owned":["C"],"newUnlocks":[],"rvLocks":[],"currentSkin":"C"})");
+    EXPECT_EQ(store.getString("shop_save", ""),
+              R"({"owned":["C"],"newUnlocks":[],"rvLocks":[],"currentSkin":"C"})");
 }
 
 }  // namespace

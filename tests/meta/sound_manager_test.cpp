@@ -14,7 +14,7 @@ const char* const kClips[] = {"gem",       "DM-CGS-32", "DM-CGS-45", "hit-01",  
 }  // namespace
 
 class SoundManagerTest : public StoreTest {
-  protected:
+protected:
     const std::vector<platform::headless::PlayedSound>& played() { return platform.audio.played; }
 };
 

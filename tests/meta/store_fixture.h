@@ -15,7 +15,7 @@
 namespace testing_support {
 
 class CountingStore final : public engine::KeyValueStore {
-  public:
+public:
     explicit CountingStore(engine::KeyValueStore& inner) : inner_(inner) {}
     int writes(const std::string& key) const {
         auto it = writes_.find(key);
@@ -43,14 +43,14 @@ class CountingStore final : public engine::KeyValueStore {
     void deleteKey(std::string_view key) override { inner_.deleteKey(key); }
     void deleteAll() override { inner_.deleteAll(); }
 
-  private:
+private:
     void count(std::string_view key) { ++writes_[std::string(key)]; }
     engine::KeyValueStore& inner_;
     std::map<std::string, int> writes_;
 };
 
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { start(); }
     void TearDown() override { engine.reset(); }
 

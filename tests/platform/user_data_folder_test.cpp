@@ -15,7 +15,7 @@ namespace {
 
 // Sets an environment variable for one test and puts the old value back.
 class EnvOverride {
-  public:
+public:
     EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -30,7 +30,7 @@ class EnvOverride {
             unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

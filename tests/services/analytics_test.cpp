@@ -1,6 +1,6 @@
+#include "services/analytics.h"
 #include "meta/profile.h"
 #include "platform/common/sqlite_store.h"
-#include "services/analytics.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -63,9 +63,11 @@ TEST_F(AnalyticsEvents, LevelAndAdEventsAreNamedFromTheProfileAndTheEnums) {
     a.LevelTimeout();
     a.AdEvent(GAAdAction::Show, GAAdType::Interstitial, "sdk", "placement");
     a.LogEvent("withParam", "key", "value");
-    EXPECT_EQ(engineNames(), (Names{"level_12_start", "level_12_win", "level_12_lose", "level_12_revive",
-                                    "level_12_timeout", "Show_Interstitial", "withParam"}));
-    EXPECT_EQ(platform.analytics.events.back().parameters, (engine::EventParameters{{"key", "value"}}));
+    EXPECT_EQ(engineNames(),
+              (Names{"level_12_start", "level_12_win", "level_12_lose", "level_12_revive",
+                     "level_12_timeout", "Show_Interstitial", "withParam"}));
+    EXPECT_EQ(platform.analytics.events.back().parameters,
+              (engine::EventParameters{{"key", "value"}}));
 }
 
 }  // namespace

@@ -17,19 +17,30 @@ std::vector<std::string>& partCalls() {
     return calls;
 }
 
-engine::Vec3 TestPart::GetPointAtTime(float t) { return transform().transformPoint({0.f, 0.f, t * length}); }
-
-engine::Quat TestPart::GetDirectionAtTime(float) { return transform().rotation(); }
-
-engine::Vec3 TestPart::EndPoint() { return transform().transformPoint({0.f, 0.f, length}); }
-
-engine::Vec3 TestPart::OutDirection() {
-    return engine::normalize(transform().rotation() * (engine::eulerToQuat({0.f, turn, 0.f}) * engine::kForward));
+engine::Vec3 TestPart::GetPointAtTime(float t) {
+    return transform().transformPoint({0.f, 0.f, t * length});
 }
 
-void TestPart::Enter() { partCalls().push_back("enter:" + gameObject().name()); }
+engine::Quat TestPart::GetDirectionAtTime(float) {
+    return transform().rotation();
+}
 
-void TestPart::Exit() { partCalls().push_back("exit:" + gameObject().name()); }
+engine::Vec3 TestPart::EndPoint() {
+    return transform().transformPoint({0.f, 0.f, length});
+}
+
+engine::Vec3 TestPart::OutDirection() {
+    return engine::normalize(transform().rotation() *
+                             (engine::eulerToQuat({0.f, turn, 0.f}) * engine::kForward));
+}
+
+void TestPart::Enter() {
+    partCalls().push_back("enter:" + gameObject().name());
+}
+
+void TestPart::Exit() {
+    partCalls().push_back("exit:" + gameObject().name());
+}
 
 namespace {
 std::string readFile(const std::filesystem::path& p) {
@@ -53,14 +64,17 @@ void RunTest::SetUp() {
     std::filesystem::path real = RUNNER_CONTENT_DIR;
     content.write("Scenes/Gameplay.json", readFile(real / "Scenes/Gameplay.json"));
     content.write("Scenes/Main.json", readFile(real / "Scenes/Main.json"));
-    std::filesystem::copy(real / "Sounds", content.root() / "Sounds", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(real / "Sounds", content.root() / "Sounds",
+                          std::filesystem::copy_options::recursive);
     for (const char* s : {"Home", "Result", "CCPAScene"})
         content.write(std::string("Scenes/") + s + ".json", R"({"roots": []})");
     start(content.root());
     setConsent(true);
 }
 
-void RunTest::setConsent(bool given) { Settings::isCCPA_GDPR(given); }
+void RunTest::setConsent(bool given) {
+    Settings::isCCPA_GDPR(given);
+}
 
 void RunTest::writeLevel(int number, const std::vector<PartSpec>& parts, int healthyFoodPoints) {
     std::string children;
@@ -71,17 +85,21 @@ void RunTest::writeLevel(int number, const std::vector<PartSpec>& parts, int hea
                 "children": [{{"name": "Scenery", "components": [{{"type": "EnvironmentPart"}}]}}]}})",
             p.name, p.length, p.speed, p.turn);
     }
-    content.write(fmt::format("Levels/Level{}.json", number),
-                  fmt::format(R"({{"name": "Level{}", "components": [{{"type": "Level", "HealthyFoodPoints": {}}}],
+    content.write(
+        fmt::format("Levels/Level{}.json", number),
+        fmt::format(
+            R"({{"name": "Level{}", "components": [{{"type": "Level", "HealthyFoodPoints": {}}}],
                                   "children": [{}]}})",
-                              number, healthyFoodPoints, children));
+            number, healthyFoodPoints, children));
 }
 
 void RunTest::writeFinishLines(float length) {
     for (int k = 0; k < 3; ++k)
-        content.write(fmt::format("FinishLine_{}.json", k),
-                      fmt::format(R"({{"name": "Finish", "components": [{{"type": "TestPart", "length": {}}}]}})",
-                                  length));
+        content.write(
+            fmt::format("FinishLine_{}.json", k),
+            fmt::format(
+                R"({{"name": "Finish", "components": [{{"type": "TestPart", "length": {}}}]}})",
+                length));
 }
 
 void RunTest::loadRun(int level) {

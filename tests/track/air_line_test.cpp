@@ -14,7 +14,7 @@ using track_testing::ExpectSameRotation;
 const engine::FloatCurve kHill{{{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}};
 
 class AirLineTest : public track_testing::TrackTest {
-  protected:
+protected:
     /// A road heading along `direction` that ends at `at`, an air line there and a part at
     /// `landing`, linked as the level runner links them.
     AirLine* Chain(Vec3 at, Vec3 direction, Vec3 landing) {

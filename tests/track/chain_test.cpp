@@ -25,7 +25,7 @@ using track_testing::ExpectNear;
 
 /// A level asset built from real components and written as the resource the game loads.
 class LevelAsset {
-  public:
+public:
     LevelAsset() : root_(std::make_unique<engine::GameObject>("Level")) {
         root_->addComponent<Level>();
     }
@@ -51,7 +51,7 @@ class LevelAsset {
     }
     std::string json() const { return engine::treeToJson(*root_).dump(); }
 
-  private:
+private:
     engine::GameObject& part(const std::string& name) {
         return *root_->addChild(std::make_unique<engine::GameObject>(name));
     }
@@ -86,7 +86,7 @@ const engine::FloatCurve kHill{{{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.
 const engine::FloatCurve kDrop{{{0.f, 0.f, 0.f, 0.f}, {256.f, -10.f, 0.f, 0.f}}};
 
 class ChainRun : public RunTest {
-  protected:
+protected:
     /// A right turn, a left turn, a slide down, a flight and a last left turn before the
     /// finish line, each part at its own speed.
     void writeChain() {
@@ -206,7 +206,7 @@ TEST_F(ChainRun, TheRunnerMovesNoFurtherThanOneFrameOfTravelAlsoAcrossEveryChang
 
 /// The ten levels and three finish lines the game ships.
 class ContentLevel : public RunTest, public ::testing::WithParamInterface<int> {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         start(RUNNER_CONTENT_DIR);

@@ -44,7 +44,7 @@ const char* const kFinishLine = R"({"name": "Finish", "children": [{"name": "Fin
 constexpr const char* kWhoosh = "DM-CGS-46";
 
 class PartEntry : public RunTest {
-  protected:
+protected:
     void SetUp() override {
         RunTest::SetUp();
         content.write("Levels/Level1.json", kLevel);

@@ -14,7 +14,7 @@ namespace track_testing {
 
 /// An element that counts its set-ups.
 class CountingElement : public Element {
-  public:
+public:
     void Init() override { ++inits; }
     void OnHit(IPlayerCollider*) override {}
     int inits = 0;
@@ -33,7 +33,7 @@ inline void ExpectSameRotation(const engine::Quat& actual, const engine::Quat& e
 }
 
 class TrackTest : public testing_support::EngineTest {
-  protected:
+protected:
     /// A segment with a mesh holder, not yet built.
     template <class Segment = RoadCreator::GroupPath>
     Segment* MakeSegment(std::vector<engine::Vec3> points, engine::GameObject* parent = nullptr) {

@@ -32,7 +32,7 @@ const char* kLevel = R"({"name": "Level", "children": [
                  "components": [{"type": "GroupElement"}]}]}]})";
 
 class TrackJsonTest : public track_testing::TrackTest {
-  protected:
+protected:
     std::unique_ptr<engine::GameObject> Build(const std::string& text) {
         return engine->resources().buildTree(nlohmann::json::parse(text), "test level");
     }

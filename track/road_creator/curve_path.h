@@ -7,7 +7,7 @@
 namespace RoadCreator {
 
 class CurvePath : public Path {
-  public:
+public:
     /// B(t) = (1 - t)^2 P0 + 2 (1 - t) t P1 + t^2 P2; t is not clamped.
     engine::Vec3 GetPointOnCurve(float t) const;
     /// B'(t) = 2 (1 - t) (P1 - P0) + 2 t (P2 - P1); t is not clamped.
@@ -19,7 +19,7 @@ class CurvePath : public Path {
     /// Number of walk steps for the current control points and resolution.
     int StepCount() const;
 
-  private:
+private:
     engine::Vec3 previousPoints{0.f};
     float distanceSinceLastEvenPoint = 0.f;
 };

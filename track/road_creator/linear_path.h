@@ -6,7 +6,7 @@
 namespace RoadCreator {
 
 class LinearPath : public Path {
-  public:
+public:
     /// P0 + (P1 - P0) t, not clamped.
     engine::Vec3 GetPointAtTime(float t) const override;
     /// Replaces the samples; the tangents are appended to those of an earlier build.

@@ -16,7 +16,7 @@ int CeilToInt(float value);
 int FloorToInt(float value);
 
 class Path {
-  public:
+public:
     virtual ~Path() = default;
 
     /// Point at curve parameter t (not clamped).
@@ -36,7 +36,7 @@ class Path {
     float resolution = 1.f;
     std::vector<engine::Vec3> points{engine::Vec3(0.f), engine::Vec3(0.f)};
 
-  protected:
+protected:
     std::vector<engine::Vec3> evenlySpacedPoints;
     std::vector<engine::Vec3> tangents;
     std::vector<engine::Vec3> normals;

@@ -14,7 +14,7 @@ namespace tween_test {
 
 /// Runs a function in its own per-frame callback, once.
 class RunsInFrame : public engine::Component {
-  public:
+public:
     std::function<void()> fn;
     void onFrame() override {
         if (auto f = std::exchange(fn, nullptr)) f();
@@ -22,7 +22,7 @@ class RunsInFrame : public engine::Component {
 };
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     engine::GameObject& object(const char* name = "Target") {
         return *engine.world().createObject(name);
     }
