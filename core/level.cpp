@@ -120,6 +120,5 @@ void Level::StartApproachFog() {
 
 void Level::ThrowBack(float distance) {
     travelDistance -= distance;
-    LevelPart* part = CurrentPart();
-    PlaceCharacter(*part, travelDistance / part->Length());
+    if (LevelPart* part = CurrentPart()) PlaceCharacter(*part, travelDistance / part->Length());
 }
