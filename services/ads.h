@@ -4,6 +4,9 @@
 
 #include "core/singleton.h"
 
+#include <functional>
+#include <string>
+
 class AdManager : public engine::Component {
 public:
     static inline AdManager* Instance = nullptr;
@@ -12,6 +15,14 @@ public:
     void RequestForReview();
     void LoadInterstitialAd();
     void LoadRewardedVideoAd();
+    /// Counted interstitial opportunity.
+    void ShowInterstitialAd();
+    /// Interstitial without counting; `isMust` is not used.
+    void ShowInterstitialAd(bool isMust);
+    /// Shows a rewarded video on the first ready network; `callback(true)` when the reward
+    /// is earned. Nothing happens (the callback is not called) when no network is ready.
+    void ShowRewardedVideoAd(std::function<void(bool)> callback);
+    bool IsRewardedVideoReady() const;
 
 protected:
     void onCreate() override;
@@ -22,4 +33,7 @@ class Ads : public Singleton<Ads> {
 public:
     /// Makes sure the singleton exists.
     void Init() {}
+    void ShowRewardedAd(std::function<void(bool)> callback, const std::string& placementName);
+    void ShowInterstitial(const std::string& placement);
+    void ShowInterstitial(bool isMust);
 };
