@@ -3,6 +3,7 @@
 // data: building a new one and handing it over leaves whoever still draws the old one safe.
 
 #include "engine/component.h"
+#include "engine/fields.h"
 #include "engine/math.h"
 
 #include <cstdint>
@@ -39,9 +40,18 @@ public:
     void recalculateBounds();
 };
 
+/// Built-in shapes a content object can name instead of a mesh made in code.
+enum class PrimitiveType { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad };
+ENGINE_ENUM_NAMES(PrimitiveType, "None", "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad")
+
 /// Holds the mesh that the renderer on the same object draws.
 class MeshFilter : public Component {
 public:
+    /// The shape drawn while no mesh has been set in code.
+    PrimitiveType primitive = PrimitiveType::None;
+
+    void visitFields(FieldVisitor& v) override { v.field("primitive", primitive); }
+
     const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
     void setSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
 
