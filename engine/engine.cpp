@@ -48,10 +48,20 @@ public:
     void pulse(HapticPulse) override {}
 };
 
+class NoNotifications final : public LocalNotifications {
+public:
+    void registerChannel(const NotificationChannel&) override {}
+    void sendNotification(const LocalNotification&, std::string_view, int) override {}
+    void cancelNotification(int) override {}
+    void cancelAllDisplayedNotifications() override {}
+    std::optional<NotificationIntent> lastNotificationIntent() override { return std::nullopt; }
+};
+
 SilentAudio gSilentAudio;
 MemoryStore gNullStore;
 SilentAnalytics gSilentAnalytics;
 SilentHaptics gSilentHaptics;
+NoNotifications gNoNotifications;
 
 }  // namespace
 
@@ -135,12 +145,19 @@ AppAnalytics& Engine::appAnalytics() {
 Haptics& Engine::haptics() {
     return services_.haptics ? *services_.haptics : gSilentHaptics;
 }
+LocalNotifications& Engine::notifications() {
+    return services_.notifications ? *services_.notifications : gNoNotifications;
+}
+WallClock::time_point Engine::now() const {
+    return services_.wallClock ? services_.wallClock() : WallClock::now();
+}
 
 void Engine::step() {
     if (quit_) return;
     float real = services_.frameClock ? services_.frameClock() : Time::kHeadlessFrame;
     int fixedSteps = time_.beginFrame(real);
     world_.beginFrame();
+    toasts_.advance(time_.unscaledDeltaTime());
 
     InputState& in = input_.mutableState();
     in.pointerPressed = in.pointerReleased = false;

@@ -11,11 +11,13 @@
 #include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
+#include "engine/local_notifications.h"
 #include "engine/random.h"
 #include "engine/render_settings.h"
 #include "engine/resources.h"
 #include "engine/scheduler.h"
 #include "engine/time.h"
+#include "engine/toasts.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
 
@@ -35,6 +37,9 @@ struct Services {
     ServicesAnalytics* servicesAnalytics = nullptr;
     AppAnalytics* appAnalytics = nullptr;
     Haptics* haptics = nullptr;
+    LocalNotifications* notifications = nullptr;
+    /// The date and time now; the system clock when not given.
+    std::function<WallClock::time_point()> wallClock;
     /// Real seconds the coming frame takes; headless answers exactly 1/60.
     std::function<float()> frameClock;
     /// Draws the finished frame.
@@ -66,6 +71,7 @@ public:
     Input& input() { return input_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     AppInfo& app() { return app_; }
+    Toasts& toasts() { return toasts_; }
 
     AudioDevice& audio();
     KeyValueStore& store();
@@ -73,6 +79,8 @@ public:
     ServicesAnalytics& servicesAnalytics();
     AppAnalytics& appAnalytics();
     Haptics& haptics();
+    LocalNotifications& notifications();
+    WallClock::time_point now() const;
 
     /// Runs one frame.
     void step();
@@ -111,6 +119,7 @@ private:
     Input input_;
     RenderSettings renderSettings_;
     AppInfo app_;
+    Toasts toasts_;
     std::vector<std::unique_ptr<Hook>> hooks_;
     bool hooksDirty_ = false;
     std::vector<std::function<void()>> teardown_;

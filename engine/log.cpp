@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <condition_variable>
 
 namespace engine::log {
 
@@ -13,6 +14,9 @@ struct State {
     std::mutex mutex;
     std::vector<Capture*> captures;
     std::vector<std::pair<void*, Listener>> listeners;
+    // Calls to listeners under way on any thread, so that removing one can wait for them.
+    int listenerCalls = 0;
+    std::condition_variable listenersIdle;
     std::shared_ptr<spdlog::logger> logger;
     bool quiet = false;
 
@@ -40,6 +44,9 @@ spdlog::level::level_enum toSpd(Level l) {
     return spdlog::level::info;
 }
 
+// Listener calls this thread is inside of (a listener that logs, or removes itself).
+thread_local int tListenerDepth = 0;
+
 }  // namespace
 
 void write(Level level, std::string_view text) {
@@ -49,8 +56,22 @@ void write(Level level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         for (Capture* c : s.captures) c->add(level, text);
         listeners = s.listeners;
+        if (!listeners.empty()) ++s.listenerCalls;
         if (!s.quiet) s.logger->log(toSpd(level), "{}", text);
     }
+    if (listeners.empty()) return;
+    struct CallScope {
+        State& s;
+        CallScope(State& state) : s(state) { ++tListenerDepth; }
+        ~CallScope() {
+            --tListenerDepth;
+            {
+                std::lock_guard lock(s.mutex);
+                --s.listenerCalls;
+            }
+            s.listenersIdle.notify_all();
+        }
+    } scope(s);
     for (auto& [ctx, fn] : listeners) fn(ctx, level, text);
 }
 
@@ -65,8 +86,12 @@ void addListener(void* context, Listener fn) {
 }
 
 void removeListener(void* context) {
-    std::lock_guard lock(state().mutex);
-    std::erase_if(state().listeners, [&](auto& l) { return l.first == context; });
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    std::erase_if(s.listeners, [&](auto& l) { return l.first == context; });
+    // Another thread may be calling the listener with a copy of the old list: wait until no
+    // call but this thread's own is under way, so the context can be freed afterwards.
+    s.listenersIdle.wait(lock, [&] { return s.listenerCalls <= tListenerDepth; });
 }
 
 Capture::Capture() {

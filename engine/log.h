@@ -62,6 +62,8 @@ void setQuiet(bool quiet);
 /// Listener for every message, called on the thread that logs it.
 using Listener = void (*)(void* context, Level level, std::string_view text);
 void addListener(void* context, Listener fn);
+/// Once this returns, no thread is calling the listeners of `context` any more (except the
+/// calling thread itself, when it removes a listener from inside one).
 void removeListener(void* context);
 
 }  // namespace engine::log

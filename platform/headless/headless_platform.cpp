@@ -82,6 +82,12 @@ engine::Services HeadlessPlatform::services() {
     s.servicesAnalytics = &analytics;
     s.appAnalytics = &analytics;
     s.haptics = &haptics;
+    s.notifications = &notifications;
+    s.wallClock = [this] {
+        double real = engine::Engine::exists() ? engine::time().realtimeSinceStartup() : 0.0;
+        return clockStart + std::chrono::duration_cast<engine::WallClock::duration>(
+                                std::chrono::duration<double>(real));
+    };
     s.frameClock = [] { return engine::Time::kHeadlessFrame; };
     return s;
 }

@@ -3,6 +3,7 @@
 // scripted input, and every sound, analytics event and vibration recorded for inspection.
 
 #include "engine/engine.h"
+#include "platform/headless/scripted_notifications.h"
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,11 @@ public:
     RecordedAnalytics analytics;
     RecordedHaptics haptics;
     ScriptedInput input;
+    ScriptedNotifications notifications;
+    /// The date and time at start-up; the wall clock then runs with the engine's real time.
+    engine::WallClock::time_point clockStart = kDefaultClockStart;
+    static constexpr engine::WallClock::time_point kDefaultClockStart{
+        std::chrono::seconds(1796083200)};  // 2026-12-01 00:00 UTC
 
 private:
     engine::KeyValueStore* store_ = nullptr;
