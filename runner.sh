@@ -5,6 +5,7 @@
 #   bash runner.sh play [runner options]   build and start the game
 #   bash runner.sh test                    build and run the whole test suite
 #   bash runner.sh sanitize                the test suite under AddressSanitizer + UBSan
+#   bash runner.sh tsan                    the tests of threaded code under ThreadSanitizer
 #   bash runner.sh bench [filter]          build and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -56,13 +57,18 @@ case "$command" in
     build sanitize
     ctest --preset sanitize
     ;;
+  tsan)
+    install_missing
+    build tsan
+    ctest --preset tsan
+    ;;
   bench)
     install_missing
     build default
     ./build/runner_bench ${1:+--benchmark_filter="$1"}
     ;;
   *)
-    echo "usage: bash runner.sh play|test|sanitize|bench" >&2
+    echo "usage: bash runner.sh play|test|sanitize|tsan|bench" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,10 @@ ENGINE_REGISTER_COMPONENT(Test, "Test");
 
 void Test::onEnable() {
     text = gameObject().getComponent<engine::ui::Text>();
+    {
+        std::lock_guard guard(lock_);
+        limit_ = maxLines;
+    }
     engine::log::addListener(this, &Test::Receive);
 }
 
@@ -19,7 +23,7 @@ void Test::Receive(void* self, engine::log::Level, std::string_view message) {
 
 void Test::HandleLog(std::string_view message) {
     std::lock_guard guard(lock_);
-    while (!queue.empty() && int(queue.size()) >= maxLines) queue.pop_front();
+    while (!queue.empty() && int(queue.size()) >= limit_) queue.pop_front();
     queue.emplace_back(message);
     currentText.clear();
     for (const std::string& line : queue) {
@@ -36,6 +40,7 @@ std::string Test::CurrentText() const {
 
 void Test::onFrame() {
     std::lock_guard guard(lock_);
+    limit_ = maxLines;
     if (!changed_) return;
     changed_ = false;
     if (engine::ui::Text* t = text.get()) t->text = currentText;

@@ -14,6 +14,7 @@
 
 class Test : public engine::Component {
 public:
+    /// Read by the main thread when the console is enabled and once a frame.
     int maxLines = 10;
 
     /// Takes one message; safe on any thread.
@@ -36,5 +37,6 @@ private:
     mutable std::mutex lock_;
     std::deque<std::string> queue;
     std::string currentText;
+    int limit_ = 10;  // maxLines as the logging threads see it
     bool changed_ = false;
 };
