@@ -1,6 +1,7 @@
 #include "meta/profile.h"
 
 #include "core/event_manager.h"
+#include "meta/shop_manager.h"
 #include "meta/store_fixture.h"
 #include "platform/temp_dir.h"
 
@@ -213,4 +214,19 @@ TEST_F(ProfileTest, ClearUserDataErasesTheStoreAndTheOldRecordFiles) {
     step();
     engine->quit();
     EXPECT_EQ(stored(memory).coins, 0);
+}
+
+TEST_F(ProfileTest, ClearUserDataAlsoResetsTheLiveShop) {
+    ShopManager* shop = ShopManager::Instance();
+    shop->Unlock("Rabbit", true);
+    ASSERT_EQ(shop->CurrentSkin(), "Rabbit");
+
+    Profile::ClearUserData();
+    EXPECT_EQ(shop->CurrentSkin(), ShopManager::DEFAULT_SKIN);
+    EXPECT_FALSE(shop->Owned("Rabbit"));
+    // The next change saves a shop record that no longer holds the erased skin.
+    shop->SetCurrentSkin(ShopManager::DEFAULT_SKIN);
+    ShopSave saved;
+    ASSERT_TRUE(ShopSave::FromJson(memory.getString(ShopManager::SAVE_NAME, ""), saved));
+    EXPECT_EQ(saved.owned, std::vector<std::string>{ShopManager::DEFAULT_SKIN});
 }
