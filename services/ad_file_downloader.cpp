@@ -51,7 +51,7 @@ engine::Routine AdFileDownloader::GetText() {
     co_await engine::waitFor(*request);
     const engine::HttpResponse& answer = request->value();
     if (!answer.ok()) {
-        engine::log::warn("Ad configuration download failed: {}", answer.error);
+        engine::log::info("Ad configuration download failed: {}", answer.error);
         co_return;
     }
     engine::guarded("Ad configuration", [&] { Processjson(answer.body); });

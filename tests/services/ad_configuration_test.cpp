@@ -135,12 +135,12 @@ TEST_F(AdsTest, BeforeAConfigurationEveryReadAsksAgainButNeverTwiceAtOnce) {
     platform.http.answer(kConfigUrl, engine::HttpResponse{false, true, 404, "", "HTTP 404"});
     platform.http.releaseHeld();
     step(2);
-    EXPECT_EQ(logs.count(engine::log::Level::Warning, "HTTP 404"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Info, "HTTP 404"), 1);
     EXPECT_FALSE(manager->fd->checkFreq);
     EXPECT_EQ(manager->fd->Frequency(), 0);
     EXPECT_EQ(platform.http.requestCount(kConfigUrl), 2);  // the read asked again
     step(2);
-    EXPECT_EQ(logs.count(engine::log::Level::Warning, "HTTP 404"), 2);
+    EXPECT_EQ(logs.count(engine::log::Level::Info, "HTTP 404"), 2);
 
     platform.http.answer(kConfigUrl, R"({"frequency": 3})");
     manager->fd->Frequency();
@@ -170,7 +170,7 @@ TEST_F(AdsTest, HeadlessRunsHaveNoNetwork) {
     step(120);
     EXPECT_FALSE(manager->fd->checkFreq);
     EXPECT_FALSE(manager->isInternetWorking);
-    EXPECT_EQ(logs.count(engine::log::Level::Warning, "No network connection"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Info, "No network connection"), 1);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_P(ConfigurationServer, AFailedAnswerKeepsAdsOffUntilAGoodOne) {
     EXPECT_FALSE(opportunity());
     EXPECT_FALSE(opportunity());
     EXPECT_EQ(manager->adsCount, 0);
-    EXPECT_GE(logs.count(engine::log::Level::Warning, c.logged), 1);
+    EXPECT_TRUE(logs.contains(c.logged));
     framesUntilAnswered();  // the reads above asked again, and failed again
     EXPECT_FALSE(manager->fd->checkFreq);
 
