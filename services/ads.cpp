@@ -176,7 +176,8 @@ void AdManager::DestroyBanner() {
 
 engine::Vec2 AdManager::GetBannerPixels() {
     engine::Vec2 pixels{0.f, 0.f};
-    engine::guarded("Banner size", [&] { pixels = network(BannerAdNetWorkIndex).getBannerPixels(); });
+    engine::guarded("Banner size",
+                    [&] { pixels = network(BannerAdNetWorkIndex).getBannerPixels(); });
     return pixels;
 }
 

@@ -139,8 +139,8 @@ void AdSimulator::buildOverlay(bool rewarded) {
     backdrop->addComponent<engine::ui::Image>()->color = {0.07f, 0.07f, 0.1f, 1.f};
 
     addText(root, "Title", "Advertisement", {0.f, 220.f}, 96.f);
-    addText(root, "Message", rewarded ? "Watch to the end to earn your reward"
-                                      : "A video advertisement plays here",
+    addText(root, "Message",
+            rewarded ? "Watch to the end to earn your reward" : "A video advertisement plays here",
             {0.f, 60.f}, 44.f);
     engine::ui::Text* countdownText = addText(root, "Countdown", "", {0.f, -120.f}, 52.f);
 

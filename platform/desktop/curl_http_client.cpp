@@ -125,7 +125,8 @@ void CurlHttpClient::work() {
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirects);
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                              static_cast<long>(options_.connectTimeout.count()));
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout.count()));
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                             static_cast<long>(options_.totalTimeout.count()));
             curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                              static_cast<curl_off_t>(t->job.maxBodyBytes));
             curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");

@@ -34,8 +34,12 @@ protected:
         return t ? t->gameObject().getComponent<engine::ui::Button>() : nullptr;
     }
     std::string countdown() {
-        return sim.overlay()->transform().find("Countdown")->gameObject()
-            .getComponent<engine::ui::Text>()->text;
+        return sim.overlay()
+            ->transform()
+            .find("Countdown")
+            ->gameObject()
+            .getComponent<engine::ui::Text>()
+            ->text;
     }
 
     AdSimulator sim{AdSimulator::Options{1.f, 3.f}};
@@ -61,8 +65,9 @@ TEST_F(AdSimulatorTest, AnAdRunsOutFinishedOnRealTimeThenTheNextLoads) {
     step(60);
     EXPECT_EQ(countdown(), "Reward in 2 s");
     step(125);
-    EXPECT_EQ(listener.ends, (std::vector<std::pair<std::string, AdResult>>{
-                                 {"Rewarded_Android", AdResult::Finished}}));
+    EXPECT_EQ(
+        listener.ends,
+        (std::vector<std::pair<std::string, AdResult>>{{"Rewarded_Android", AdResult::Finished}}));
     step();
     EXPECT_EQ(sim.overlay(), nullptr);
     EXPECT_FALSE(sim.isReady());
@@ -76,8 +81,9 @@ TEST_F(AdSimulatorTest, TheSkipControlEndsItSkipped) {
     ASSERT_NE(skip(), nullptr);
     step(30);
     EXPECT_TRUE(skip()->click());
-    EXPECT_EQ(listener.ends, (std::vector<std::pair<std::string, AdResult>>{
-                                 {std::string(AdSimulator::kDefaultPlacement), AdResult::Skipped}}));
+    EXPECT_EQ(listener.ends,
+              (std::vector<std::pair<std::string, AdResult>>{
+                  {std::string(AdSimulator::kDefaultPlacement), AdResult::Skipped}}));
     step(300);
     EXPECT_EQ(listener.ends.size(), 1u);
 }
@@ -100,8 +106,9 @@ TEST_F(AdSimulatorTest, TheAdCoversTheScreenAndSurvivesSceneLoads) {
 TEST_F(AdSimulatorTest, ShowingWhatIsNotReadyFails) {
     sim.show("Rewarded_Android");
     EXPECT_EQ(sim.overlay(), nullptr);
-    EXPECT_EQ(listener.ends, (std::vector<std::pair<std::string, AdResult>>{
-                                 {"Rewarded_Android", AdResult::Failed}}));
+    EXPECT_EQ(
+        listener.ends,
+        (std::vector<std::pair<std::string, AdResult>>{{"Rewarded_Android", AdResult::Failed}}));
 }
 
 TEST_F(AdSimulatorTest, AnAppClosingDuringAnAdEndsItFailed) {

@@ -38,15 +38,16 @@ std::string deeplyNested() {
 INSTANTIATE_TEST_SUITE_P(
     Records, ConfigurationText,
     ::testing::Values(
-        RecordCase{"Full",
-                   R"({"frequency": 3, "reviewAdfrequency": 1, "isInReview": 1, "reviewVersion": 1.2})",
-                   true, 3, 1, 1, 1.2f},
+        RecordCase{
+            "Full",
+            R"({"frequency": 3, "reviewAdfrequency": 1, "isInReview": 1, "reviewVersion": 1.2})",
+            true, 3, 1, 1, 1.2f},
         RecordCase{"MissingMembersKeepTheirDefaults", R"({"frequency": 4})", true, 4, 0, 0, 0.f},
         RecordCase{"OtherMembersAreIgnored", R"({"frequency": 2, "banner": true, "x": [1, 2]})",
                    true, 2, 0, 0, 0.f},
         RecordCase{"WrongKindsKeepTheirDefaults",
-                   R"({"frequency": "3", "isInReview": true, "reviewVersion": "1.2"})", true, 0,
-                   0, 0, 0.f},
+                   R"({"frequency": "3", "isInReview": true, "reviewVersion": "1.2"})", true, 0, 0,
+                   0, 0.f},
         RecordCase{"FractionalFrequencyKeepsTheDefault", R"({"frequency": 3.5})", true, 0, 0, 0,
                    0.f},
         RecordCase{"OutOfRangeKeepsTheDefault",
@@ -67,9 +68,8 @@ struct VersionCase {
 
 TEST(VersionNumber, IsAPlainDecimalNumberOrNothing) {
     const VersionCase cases[] = {
-        {"1.0", 1.f},     {"1.2", 1.2f},       {"2", 2.f},         {"10.25", 10.25f},
-        {"1.2.3", {}},    {"", {}},            {".", {}},          {"1.a", {}},
-        {" 1.2", {}},     {"v1.2", {}},        {"1e3", {}},        {"1,2", {}},
+        {"1.0", 1.f}, {"1.2", 1.2f}, {"2", 2.f},   {"10.25", 10.25f}, {"1.2.3", {}}, {"", {}},
+        {".", {}},    {"1.a", {}},   {" 1.2", {}}, {"v1.2", {}},      {"1e3", {}},   {"1,2", {}},
     };
     for (const VersionCase& c : cases) EXPECT_EQ(Tamsel::VersionNumber(c.text), c.number) << c.text;
 }
@@ -101,27 +101,34 @@ TEST_P(ReviewVersion, PicksTheFrequency) {
 INSTANTIATE_TEST_SUITE_P(
     Frequency, ReviewVersion,
     ::testing::Values(
-        ReviewCase{"UnderReviewTheReviewerSeesNoAds", "1.2",
-                   R"({"frequency": 4, "reviewAdfrequency": 0, "isInReview": 1, "reviewVersion": 1.2})",
-                   0},
-        ReviewCase{"UnderReviewTheReviewFrequencyIsUsed", "1.2",
-                   R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.2})",
-                   9},
-        ReviewCase{"VersionsAreComparedAsNumbers", "1.10",
-                   R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.1})",
-                   9},
-        ReviewCase{"AnotherVersionUnderReview", "1.2",
-                   R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.3})",
-                   4},
-        ReviewCase{"NotInReview", "1.2",
-                   R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 0, "reviewVersion": 1.2})",
-                   4},
-        ReviewCase{"TwoPointsUnderReviewTurnAdsOff", "1.2.3",
-                   R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.2})",
-                   0},
-        ReviewCase{"TwoPointsOutOfReviewAreNeverRead", "1.2.3",
-                   R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 0, "reviewVersion": 1.2})",
-                   4}),
+        ReviewCase{
+            "UnderReviewTheReviewerSeesNoAds", "1.2",
+            R"({"frequency": 4, "reviewAdfrequency": 0, "isInReview": 1, "reviewVersion": 1.2})",
+            0},
+        ReviewCase{
+            "UnderReviewTheReviewFrequencyIsUsed", "1.2",
+            R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.2})",
+            9},
+        ReviewCase{
+            "VersionsAreComparedAsNumbers", "1.10",
+            R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.1})",
+            9},
+        ReviewCase{
+            "AnotherVersionUnderReview", "1.2",
+            R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.3})",
+            4},
+        ReviewCase{
+            "NotInReview", "1.2",
+            R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 0, "reviewVersion": 1.2})",
+            4},
+        ReviewCase{
+            "TwoPointsUnderReviewTurnAdsOff", "1.2.3",
+            R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 1, "reviewVersion": 1.2})",
+            0},
+        ReviewCase{
+            "TwoPointsOutOfReviewAreNeverRead", "1.2.3",
+            R"({"frequency": 4, "reviewAdfrequency": 9, "isInReview": 0, "reviewVersion": 1.2})",
+            4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, BeforeAConfigurationEveryReadAsksAgainButNeverTwiceAtOnce) {

@@ -19,9 +19,9 @@ constexpr const char* kGood = R"({"frequency": 3, "reviewAdfrequency": 0, "isInR
 struct ServerCase {
     const char* name;
     std::function<void(LocalHttpServer&)> serve;  // how the server treats "/ads.json"
-    bool refused;                                  // the address has no server at all
-    const char* logged;                            // part of the logged failure
-    int framesWhileWaiting;                        // frames that must run before the answer
+    bool refused;                                 // the address has no server at all
+    const char* logged;                           // part of the logged failure
+    int framesWhileWaiting;                       // frames that must run before the answer
 
     friend void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
 };

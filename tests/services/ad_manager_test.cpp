@@ -51,12 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
         // The counter starts at the frequency: the first opportunity shows at once.
         CountedCase{"EveryThirdAfterTheFirst",
                     R"({"frequency": 3})",
-                    {{true, true}, {true, false}, {true, false}, {true, true}, {true, false},
-                     {true, false}, {true, true}}},
+                    {{true, true},
+                     {true, false},
+                     {true, false},
+                     {true, true},
+                     {true, false},
+                     {true, false},
+                     {true, true}}},
         // Due but nothing ready: a miss; the count stays and the next opportunity tries again.
         CountedCase{"AMissIsTriedAgainAtTheNextOpportunity",
                     R"({"frequency": 3})",
-                    {{true, true}, {true, false}, {true, false}, {false, false}, {true, true},
+                    {{true, true},
+                     {true, false},
+                     {true, false},
+                     {false, false},
+                     {true, true},
                      {true, false}},
                     1},
         CountedCase{"FrequencyOneShowsEveryTime",
@@ -65,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountedCase{"FrequencyZeroNeverShows",
                     R"({"frequency": 0})",
                     {{true, false}, {true, false}, {true, false}, {true, false}}},
-        CountedCase{"NoConfigurationNeverShows", "not a configuration",
-                    {{true, false}, {true, false}}}),
+        CountedCase{
+            "NoConfigurationNeverShows", "not a configuration", {{true, false}, {true, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, FrequencyZeroLoadsNoInterstitialAndRemovesBanners) {
@@ -107,12 +116,12 @@ struct RotationCase {
     friend void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const auto kRotations = ::testing::Values(
-    RotationCase{"FirstNotReadySecondShows", 0, false, true, 1, 1},
-    RotationCase{"BothReadyThePriorityShows", 0, true, true, 0, 1},
-    RotationCase{"WrapsAroundToTheFirst", 1, true, false, 0, 0},
-    RotationCase{"PriorityOneShowsItself", 1, true, true, 1, 0},
-    RotationCase{"NoneReadyLeavesThePriority", 1, false, false, -1, 1});
+const auto kRotations =
+    ::testing::Values(RotationCase{"FirstNotReadySecondShows", 0, false, true, 1, 1},
+                      RotationCase{"BothReadyThePriorityShows", 0, true, true, 0, 1},
+                      RotationCase{"WrapsAroundToTheFirst", 1, true, false, 0, 0},
+                      RotationCase{"PriorityOneShowsItself", 1, true, true, 1, 0},
+                      RotationCase{"NoneReadyLeavesThePriority", 1, false, false, -1, 1});
 
 class UncountedRotation : public AdsTest, public ::testing::WithParamInterface<RotationCase> {};
 
@@ -241,8 +250,8 @@ TEST_F(AdsTest, LogEventTrimsAndReachesTheAppSdkOnlyOnceItIsReady) {
     EXPECT_EQ(servicesEvents(), (Names{"Ad_Miss_False", "late"}));
     EXPECT_EQ(platform.analytics.names(platform::headless::RecordedEvent::Service::App),
               (Names{"late"}));
-    EXPECT_TRUE(platform.analytics.names(platform::headless::RecordedEvent::Service::Engine)
-                    .empty());
+    EXPECT_TRUE(
+        platform.analytics.names(platform::headless::RecordedEvent::Service::Engine).empty());
     EXPECT_TRUE(platform.analytics.events.front().parameters.empty());
 }
 

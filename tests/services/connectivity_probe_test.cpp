@@ -56,14 +56,13 @@ TEST_P(ConnectivityProbe, RaisesOnlyWhenTheAnswerChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ConnectivityProbe,
-    ::testing::Values(ProbeCase{"AFirstSuccessRaisesTrueOnce", {{true, 3.f}}, {true}},
-                      ProbeCase{"FailuresAloneRaiseNothing", {{false, 3.f}}, {}},
-                      ProbeCase{"TrueAgainOnlyAfterAFailure",
-                                {{true, 2.f}, {false, 2.f}, {true, 2.f}},
-                                {true, false, true}},
-                      ProbeCase{"ALastingFailureRaisesFalseOnce",
-                                {{true, 1.5f}, {false, 4.f}},
-                                {true, false}}),
+    ::testing::Values(
+        ProbeCase{"AFirstSuccessRaisesTrueOnce", {{true, 3.f}}, {true}},
+        ProbeCase{"FailuresAloneRaiseNothing", {{false, 3.f}}, {}},
+        ProbeCase{"TrueAgainOnlyAfterAFailure",
+                  {{true, 2.f}, {false, 2.f}, {true, 2.f}},
+                  {true, false, true}},
+        ProbeCase{"ALastingFailureRaisesFalseOnce", {{true, 1.5f}, {false, 4.f}}, {true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectivityProbe, AsksASecondOfGameTimeAfterEachAnswer) {

@@ -1,6 +1,6 @@
+#include "services/video_ads_caller.h"
 #include "services/ads.h"
 #include "services/app_update_call.h"
-#include "services/video_ads_caller.h"
 #include "support/engine_fixture.h"
 
 namespace {
