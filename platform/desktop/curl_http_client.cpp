@@ -43,7 +43,7 @@ struct CurlHttpClient::Transfer {
     }
 
     engine::HttpResponse answer(CURLcode code) {
-        if (tooLarge)
+        if (tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             return failure(fmt::format("The answer is longer than {} bytes", job.maxBodyBytes));
         if (code != CURLE_OK) {
             std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
