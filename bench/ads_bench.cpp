@@ -35,6 +35,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server whose loop has not begun would leave the loop waiting forever.
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~HangingServer() {
         {

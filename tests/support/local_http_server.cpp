@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -34,6 +37,8 @@ LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()
     port_ = server_->bind_to_any_port("127.0.0.1");
     // The socket listens from here on: connections wait in its backlog until the loop runs.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // Stopping a server whose loop has not begun would leave the loop waiting forever.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalHttpServer::~LocalHttpServer() {
