@@ -28,7 +28,6 @@ public:
             engine::GameObject* holder = engine::world().createObject(typeName() + " (Singleton)");
             engine::world().surviveLoads(holder);
             auto made = std::make_unique<T>();
-            made->setCallbackMask(engine::callbackMaskOf<T>());
             m_Instance.reset(made.get());  // before creation runs: it may ask for Instance()
             holder->attach(std::move(made));
         }
