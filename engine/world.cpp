@@ -104,6 +104,8 @@ void World::setSceneRecursive(GameObject& o, Scene* scene) {
 void World::reparented(GameObject& o, Scene* newScene) {
     if (o.scene_ != newScene) setSceneRecursive(o, newScene);
     updatePending(o);
+    // Moved within or into a tree whose notices are running: another pass notifies it.
+    if (destroying_ && o.destroyPending_) ++lateArrivals_;
     refreshActive(o, o.parent_ ? o.parent_->activeInHierarchy_ : true);
 }
 
@@ -123,8 +125,8 @@ void World::surviveLoads(GameObject* object) {
     if (it == from->roots_.end()) return;
     survive_->roots_.push_back(std::move(*it));
     from->roots_.erase(it);
-    setSceneRecursive(*root, survive_.get());
-    updatePending(*root);
+    // Made in a scene that is unloading (a singleton first used there), it comes alive here.
+    reparented(*root, survive_.get());
 }
 
 bool World::inheritsDestroy(const GameObject& o) {
@@ -151,7 +153,6 @@ void World::updatePending(GameObject& o) {
     if (pending == o.destroyPending_) return;
     if (pending) {
         markPending(o);
-        if (destroying_) ++lateArrivals_;
     } else {
         clearPending(o);  // the caller's refresh puts it back into the lists
     }

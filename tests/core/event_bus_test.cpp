@@ -112,6 +112,37 @@ TEST_F(Bus, ATypeFirstUsedWhileQuittingGetsNoneAndTheWarning) {
               2);
 }
 
+class Helper : public Singleton<Helper> {
+public:
+    bool created = false;
+    int frames = 0;
+    void onFrame() override { ++frames; }
+
+protected:
+    void onCreate() override { created = true; }
+};
+ENGINE_REGISTER_COMPONENT(Helper, "Helper");
+
+TEST_F(Bus, ATypeFirstUsedWhileItsCallersSceneUnloadsIsMadeAndLives) {
+    TempContent content;
+    content.write("Scenes/Next.json", R"({"roots": []})");
+    start(content.root());
+    class NeedsHelp : public engine::Component {
+    public:
+        void onDestroy() override { Helper::Instance(); }
+    };
+    make("caller")->addComponent<NeedsHelp>();
+    world().loadScene("Next");
+    step();
+    engine::Ref<Helper> helper(world().findObjectOfType<Helper>());
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(Helper::Instance(), helper.get());
+    EXPECT_TRUE(helper->created);
+    EXPECT_EQ(helper->gameObject().scene(), &world().surviveScene());
+    step(2);
+    EXPECT_EQ(helper->frames, 2);
+}
+
 TEST_F(Bus, ListenersRunInOrderDuplicatesIncluded) {
     Listener* a = listener("a");
     Listener* b = listener("b");

@@ -18,12 +18,16 @@ std::vector<std::string> gCalls;
 class Member : public engine::Component {
 public:
     int frames = 0;
+    int* framesOutside = nullptr;  // counted where it outlives the member
     int routineSteps = 0;
     std::function<void(Member&)> whenDestroyed;
 
     void onCreate() override { note("create"); }
     void onStart() override { startRoutine(Count()); }
-    void onFrame() override { ++frames; }
+    void onFrame() override {
+        ++frames;
+        if (framesOutside) ++*framesOutside;
+    }
     void onDisable() override { note("disable"); }
     void onDestroy() override {
         note("destroy");
@@ -201,14 +205,29 @@ TEST_F(HierarchyChanges, AnObjectMovedIntoATreeBeingDestroyedIsDestroyedWithIt) 
 TEST_F(HierarchyChanges, AnObjectMovedUnderADestroyedObjectBeforeTheFrameEndsGoesWithIt) {
     engine::Ref<engine::GameObject> doomed(make("doomed"));
     engine::Ref<engine::GameObject> newcomer(pool->members[1].get());
-    Member* m = newcomer->getComponent<Member>();
+    int frames = 0;
+    newcomer->getComponent<Member>()->framesOutside = &frames;
     world().destroy(doomed.get());
     newcomer->transform().setParent(&doomed->transform());
-    const int frames = m->frames;
     step();
-    EXPECT_EQ(m->frames, frames);  // it got no frame after it joined the tree
+    EXPECT_EQ(frames, 0);  // it got no frame after it joined the tree
     EXPECT_FALSE(newcomer);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"m1:disable", "m1:destroy"}));
+}
+
+TEST_F(HierarchyChanges, AnObjectMovedWithinATreeBeingDestroyedIsStillNotified) {
+    engine::GameObject* doomed = make("doomed");
+    engine::GameObject* a = make("a", doomed);
+    engine::GameObject* b = make("b", doomed);
+    engine::GameObject* c = make("c", b);
+    c->addComponent<Member>();
+    // Moves c up to a place the walk has already passed.
+    a->addComponent<OnDestroyDo>()->action = [&] { c->transform().setParent(&doomed->transform()); };
+    step();
+    gCalls.clear();
+    world().destroy(doomed);
+    step();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c:disable", "c:destroy"}));
 }
 
 TEST_F(HierarchyChanges, AnObjectWhoseNoticesHaveBegunCannotLeaveItsTree) {
