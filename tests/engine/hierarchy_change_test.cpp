@@ -259,24 +259,29 @@ TEST_F(HierarchyChanges, ADestroyedChildTakenOutOfItsDestroyedParentIsStillDestr
     EXPECT_EQ(pool->gameObject().children().size(), 2u);
 }
 
-TEST_F(HierarchyChanges, ObjectsAndComponentsMadeDuringTheNoticesNeverComeAlive) {
-    engine::Ref<engine::GameObject> doomed(make("doomed"));
-    engine::Ref<engine::GameObject> debris, rootDebris;
+TEST_F(HierarchyChanges, WhatTheNoticesMakeInTheTreeNeverComesAliveAndSiblingsDo) {
+    engine::GameObject* holder = make("holder");
+    engine::Ref<engine::GameObject> doomed(make("doomed", holder));
+    engine::Ref<engine::GameObject> debris, sibling;
     engine::Ref<Member> added;
     doomed->addComponent<OnDestroyDo>()->action = [&] {
         debris.reset(make("debris", doomed.get()));
         debris->addComponent<Member>();
         added.reset(doomed->addComponent<Member>());
-        rootDebris.reset(make("rootDebris"));  // a root of a live scene comes alive
-        rootDebris->addComponent<Member>();
+        sibling.reset(make("sibling", holder));  // under the same, live parent
+        sibling->addComponent<Member>();
     };
     world().destroy(doomed.get());
     step();
     EXPECT_FALSE(doomed);
     EXPECT_FALSE(debris);
     EXPECT_FALSE(added);
-    ASSERT_TRUE(rootDebris);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"rootDebris:create"}));
+    ASSERT_TRUE(sibling);
+    ASSERT_EQ(holder->children().size(), 1u);
+    EXPECT_EQ(holder->children()[0].get(), sibling.get());
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"sibling:create"}));
+    step();
+    EXPECT_EQ(sibling->getComponent<Member>()->frames, 1);
 }
 
 TEST_F(HierarchyChanges, ObjectsDestroyedByNoticesGoAtTheSameEndOfFrame) {
