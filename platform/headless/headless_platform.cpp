@@ -88,6 +88,9 @@ engine::Services HeadlessPlatform::services() {
         return clockStart + std::chrono::duration_cast<engine::WallClock::duration>(
                                 std::chrono::duration<double>(real));
     };
+    s.http = httpOverride_ ? httpOverride_ : &http;
+    s.videoAds = &videoAds;
+    s.appStore = &appStore;
     s.frameClock = [] { return engine::Time::kHeadlessFrame; };
     return s;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The headless backend: no window, no GPU, no audio device. Exactly 1/60 s per frame,
-// scripted input, and every sound, analytics event and vibration recorded for inspection.
+// scripted input, no network, ads and store answers that a test scripts, and every sound,
+// analytics event and vibration recorded for inspection.
 
 #include "engine/engine.h"
 #include "platform/headless/scripted_notifications.h"
+#include "platform/headless/scripted_app_store.h"
+#include "platform/headless/scripted_http.h"
+#include "platform/headless/scripted_video_ads.h"
 
 #include <functional>
 #include <memory>
@@ -85,6 +89,8 @@ public:
     engine::Services services();
 
     void setStore(engine::KeyValueStore* store) { store_ = store; }
+    /// Real HTTP instead of the scripted one (tests against a local server).
+    void setHttp(engine::HttpClient* client) { httpOverride_ = client; }
 
     RecordedAudio audio;
     RecordedAnalytics analytics;
@@ -95,9 +101,13 @@ public:
     engine::WallClock::time_point clockStart = kDefaultClockStart;
     static constexpr engine::WallClock::time_point kDefaultClockStart{
         std::chrono::seconds(1796083200)};  // 2026-12-01 00:00 UTC
+    ScriptedHttp http;
+    ScriptedVideoAds videoAds;
+    ScriptedAppStore appStore;
 
 private:
     engine::KeyValueStore* store_ = nullptr;
+    engine::HttpClient* httpOverride_ = nullptr;
 };
 
 }  // namespace platform::headless
