@@ -31,6 +31,9 @@ struct InputState {
     std::array<bool, size_t(Key::Count)> keyHeld{};
     std::array<bool, size_t(Key::Count)> keyDown{};  // went down this frame
     Vec2 screenSize{1080.f, 1920.f};
+    /// The part of the screen clear of notches and rounded corners, in pixels: x and y of
+    /// its bottom-left corner, width and height. A zero size stands for the whole screen.
+    Vec4 safeArea{0.f};
     float dpi = 480.f;
 };
 
@@ -63,6 +66,11 @@ public:
     bool keyHeld(Key k) const { return k < Key::Count && state_.keyHeld[size_t(k)]; }
     bool keyDown(Key k) const { return k < Key::Count && state_.keyDown[size_t(k)]; }
     Vec2 screenSize() const { return state_.screenSize; }
+    /// The safe area (x, y, width, height) in pixels; the whole screen when none is known.
+    Vec4 safeArea() const {
+        const Vec4& a = state_.safeArea;
+        return a.z > 0.f && a.w > 0.f ? a : Vec4{0.f, 0.f, state_.screenSize.x, state_.screenSize.y};
+    }
     float dpi() const { return state_.dpi; }
 
     /// Whether a screen position lies over a UI control; answered by the UI layer.

@@ -17,14 +17,14 @@ void logToAppSdk(const std::string& event) {
 
 void Demo::onEnable() {
     engine::Ref<Demo> self(this);
-    subscription_ = NotificationReciveChecking::NotificationReciveCheckingCallBack.Subscribe(
+    subscription_ = NotificationReciveChecking::NotificationReciveCheckingCallBack.subscribe(
         [self](const std::string& data) {
             if (self) self->OnNotificationOpened(data);
         });
 }
 
 void Demo::onDisable() {
-    NotificationReciveChecking::NotificationReciveCheckingCallBack.Unsubscribe(subscription_);
+    NotificationReciveChecking::NotificationReciveCheckingCallBack.unsubscribe(subscription_);
     subscription_ = 0;
 }
 
