@@ -16,6 +16,7 @@ namespace engine {
 class Collider;
 class FieldVisitor;
 class GameObject;
+class HandlerVisitor;
 class Transform;
 struct TypeInfo;
 
@@ -46,6 +47,8 @@ public:
 
     /// Lists the serialised fields once; loading, copying and checking content all use it.
     virtual void visitFields(FieldVisitor&) {}
+    /// Lists the operations a scene resource may bind events to by name (engine/handlers.h).
+    virtual void visitHandlers(HandlerVisitor&) {}
 
     // Routines: coroutines that await frames or seconds; they stop when this component is
     // disabled or destroyed. Starting runs the routine up to its first wait.

@@ -146,6 +146,7 @@ void Engine::step() {
     in.pointerPressed = in.pointerReleased = false;
     in.keyDown.fill(false);
     if (services_.input) services_.input->poll(in);
+    pointer_.update(world_, input_);
 
     for (int i = 0; i < fixedSteps; ++i) {
         world_.runStarts();

@@ -2,7 +2,7 @@
 // The engine: clocks, scheduler, resources, the object world, input, randomness and the
 // platform services, driven one frame at a time by a backend (headless or desktop).
 //
-// One frame: input, fixed steps (contacts fire here), per-frame callbacks, routines and
+// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here), per-frame callbacks, routines and
 // delayed calls, late callbacks, tweens, end of frame (destruction, scene loads), render.
 
 #include "engine/analytics.h"
@@ -17,6 +17,7 @@
 #include "engine/scheduler.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "engine/world.h"
 
 #include <filesystem>
@@ -64,6 +65,7 @@ public:
     World& world() { return world_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    ui::PointerDispatch& pointerDispatch() { return pointer_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     AppInfo& app() { return app_; }
 
@@ -109,6 +111,7 @@ private:
     World world_;
     Random random_;
     Input input_;
+    ui::PointerDispatch pointer_;
     RenderSettings renderSettings_;
     AppInfo app_;
     std::vector<std::unique_ptr<Hook>> hooks_;
