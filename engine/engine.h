@@ -8,6 +8,7 @@
 #include "engine/analytics.h"
 #include "engine/app_info.h"
 #include "engine/audio.h"
+#include "engine/handlers.h"
 #include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
