@@ -48,10 +48,16 @@ public:
     void pulse(HapticPulse) override {}
 };
 
+class LoggedLinks final : public LinkOpener {
+public:
+    void openURL(std::string_view url) override { log::info("Open link: {}", url); }
+};
+
 SilentAudio gSilentAudio;
 MemoryStore gNullStore;
 SilentAnalytics gSilentAnalytics;
 SilentHaptics gSilentHaptics;
+LoggedLinks gLoggedLinks;
 
 }  // namespace
 
@@ -134,6 +140,9 @@ AppAnalytics& Engine::appAnalytics() {
 }
 Haptics& Engine::haptics() {
     return services_.haptics ? *services_.haptics : gSilentHaptics;
+}
+LinkOpener& Engine::links() {
+    return services_.links ? *services_.links : gLoggedLinks;
 }
 
 void Engine::step() {

@@ -12,6 +12,7 @@
 #include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
+#include "engine/links.h"
 #include "engine/random.h"
 #include "engine/render_settings.h"
 #include "engine/resources.h"
@@ -37,6 +38,7 @@ struct Services {
     ServicesAnalytics* servicesAnalytics = nullptr;
     AppAnalytics* appAnalytics = nullptr;
     Haptics* haptics = nullptr;
+    LinkOpener* links = nullptr;
     /// Real seconds the coming frame takes; headless answers exactly 1/60.
     std::function<float()> frameClock;
     /// Draws the finished frame.
@@ -76,6 +78,7 @@ public:
     ServicesAnalytics& servicesAnalytics();
     AppAnalytics& appAnalytics();
     Haptics& haptics();
+    LinkOpener& links();
 
     /// Runs one frame.
     void step();

@@ -29,7 +29,10 @@ const GameObject* topmostHit(World& world, Vec2 point, Vec2 screenSize) {
     thread_local std::vector<Widget> widgets;
     collectWidgets(world, screenSize, widgets);
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        if (!it->blocksRaycasts || !it->rect.contains(point)) continue;
+        // A widget scaled down to nothing (one that has yet to pop in) takes no hits.
+        Vec2 size = it->rect.size();
+        if (!it->blocksRaycasts || size.x <= 0.f || size.y <= 0.f) continue;
+        if (!it->rect.contains(point)) continue;
         if (takesHit(*it->object, it->interactable)) return it->object;
     }
     return nullptr;
