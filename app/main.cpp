@@ -1,5 +1,6 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
+#include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
@@ -30,6 +31,7 @@ struct Options {
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
+    std::string script;
 };
 
 std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
@@ -57,6 +59,14 @@ int runFrames(const Options& o) {
     e->world().loadScene("Main");
     e->run(*o.frames);
     return 0;
+}
+
+/// Replays an input script from a fresh install (or the --store given).
+int runScriptFile(const Options& o) {
+    auto store = openStore(o);
+    platform::headless::HeadlessPlatform p;
+    auto e = makeEngine(o, p, *store);
+    return runScript(o.script, *e, p, o.maxSeconds);
 }
 
 int runLevel(const Options& o, std::optional<int> level) {
@@ -99,10 +109,15 @@ int main(int argc, char** argv) {
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script,
+                   "replay the timed input steps of this JSON file through the game's screens "
+                   "from a fresh install (or --store) and print a summary with the scenes visited")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     engine::log::setQuiet(!o.frames);
     if (o.frames) return runFrames(o);
+    if (!o.script.empty()) return runScriptFile(o);
     if (o.level) return runLevel(o, o.level);
 
     // This build has no window yet: the player's current level is played headless, in a
