@@ -40,8 +40,17 @@ Placement placeChild(const Placement& parent, const UIRect* own, const GameObjec
             -size * r.pivot, size * (Vec2(1.f) - r.pivot)};
 }
 
+// The walk visits every object of the world, most of them not widgets: an exact type test
+// is much cheaper than the general component lookup.
+template <class T>
+const T* own(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (typeid(*c) == typeid(T) && !c->destroyPending()) return static_cast<const T*>(c.get());
+    return nullptr;
+}
+
 const CanvasGroup* liveGroup(const GameObject& object) {
-    const CanvasGroup* group = object.getComponent<CanvasGroup>();
+    const CanvasGroup* group = own<CanvasGroup>(object);
     return group && group->isActiveAndEnabled() ? group : nullptr;
 }
 
@@ -51,7 +60,7 @@ struct Collector {
 
     void visit(const GameObject& object, const Placement* parent, Widget inherited) {
         if (!object.activeSelf() || object.destroyPending()) return;
-        const UIRect* rect = object.getComponent<UIRect>();
+        const UIRect* rect = own<UIRect>(object);
         std::optional<Placement> own;
         if (parent)
             own = placeChild(*parent, rect, object);
@@ -68,7 +77,8 @@ struct Collector {
             w.rect = own->screen();
             w.pivot = own->origin;
             w.pixelsPerUnit = own->scale;
-            w.rotation = parent ? object.transform().localEulerAngles().z : 0.f;
+            const Quat& turn = object.transform().localRotation();
+            if (parent && turn != identityRotation()) w.rotation = object.transform().localEulerAngles().z;
             out.push_back(w);
         }
         for (const auto& child : object.children())
