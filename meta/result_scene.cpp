@@ -91,7 +91,7 @@ void ResultScene::Open() {
     } catch (...) {
     }
     if (xGemButton)
-        xGemButton->interactable = AdManager::Instance && AdManager::Instance->IsRewardedVideoReady();
+        xGemButton->interactable = AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
     FillSkinBar();
     if (gemFX) gemFX->setActive(false);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-15", 1.f);
