@@ -4,6 +4,8 @@
 #include "meta/profile.h"
 #include "meta/result_scene.h"
 #include "meta/shop_manager.h"
+#include "platform/headless/scripted_video_ads.h"
+#include "services/ads.h"
 #include "support/run_fixture.h"
 
 #include <fstream>
@@ -138,6 +140,83 @@ TEST_F(ResultScreen, ALossOffersARetryOfTheSameLevelThatPaysTheRun) {
     EXPECT_TRUE(game());
     EXPECT_FALSE(ended);
     EXPECT_EQ(profile().Level(), 4);
+}
+
+TEST_F(ResultScreen, AReplayAsksForAnInterstitialThatMustBeShown) {
+    lose(4, 0);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Retry"));
+    // Without an ad configuration none can be shown: the manager logs the miss.
+    EXPECT_EQ(platform.analytics.names(platform::headless::RecordedEvent::Service::Services),
+              std::vector<std::string>{"Ad_Miss_Must_False"});
+}
+
+class RewardedVideo : public ResultScreen {
+protected:
+    void SetUp() override {
+        ResultScreen::SetUp();
+        platform.videoAds.setReady(kRewarded, true);
+    }
+    static constexpr const char* kRewarded = "Rewarded_Android";
+};
+
+TEST_F(RewardedVideo, AFinishedVideoPaysFiveTimesWithABurstThatCountsTheBalanceUp) {
+    profile().Coins(100);
+    win(57);
+    ResultScene& r = *result();
+    ASSERT_TRUE(r.xGemButton->interactable) << "a rewarded video is ready";
+    EXPECT_TRUE(tap("ResultCanvas/Win/XGem"));
+    EXPECT_EQ(platform.videoAds.shown, std::vector<std::string>{kRewarded});
+    EXPECT_FALSE(r.xGemButton->interactable);
+    EXPECT_FALSE(r.gemButton->interactable);
+    // The icons arrive one by one and the counter climbs from 100 towards 125.
+    std::vector<int> shown;
+    for (int i = 0; i < 600 && loaded("Result") && profile().Coins() == 100; ++i) {
+        step();
+        int n = std::stoi(r.globalGemText->text);
+        if (shown.empty() || shown.back() != n) shown.push_back(n);
+    }
+    EXPECT_EQ(profile().Coins(), 125);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), 100);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_LE(shown.back(), 125);
+    step(3);
+    EXPECT_FALSE(loaded("Result"));
+    EXPECT_TRUE(game());
+}
+
+TEST_F(RewardedVideo, ASkippedVideoPaysNothingAndLeavesThePlainCollect) {
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    win(57);
+    ResultScene& r = *result();
+    EXPECT_TRUE(tap("ResultCanvas/Win/XGem"));
+    seconds(3.f);
+    EXPECT_EQ(profile().Coins(), 0);
+    EXPECT_TRUE(loaded("Result"));
+    EXPECT_TRUE(r.gemButton->interactable);
+    EXPECT_TRUE(tap("ResultCanvas/Win/Collect"));
+    seconds(0.6f);
+    EXPECT_EQ(profile().Coins(), 5);
+}
+
+TEST_F(RewardedVideo, SkippingALostLevelMovesOnALevelAndPaysNothing) {
+    lose(4, 30);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Skip"));
+    step(3);
+    EXPECT_EQ(profile().Level(), 5);
+    EXPECT_EQ(profile().Coins(), 0);
+    EXPECT_FALSE(loaded("Result"));
+    ASSERT_TRUE(game());
+    EXPECT_EQ(engineEvents().back(), "StartLevel_5");
+}
+
+TEST_F(RewardedVideo, ASkipWhoseVideoIsSkippedChangesNothing) {
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    lose(4, 30);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Skip"));
+    step(10);
+    EXPECT_EQ(profile().Level(), 4);
+    EXPECT_TRUE(loaded("Result"));
 }
 
 TEST_F(ResultScreen, TheBarMovesOnBySixthWithTheRoundedPercentage) {
