@@ -51,8 +51,7 @@ std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreU
         if (auto folder = platform::userDataFolder(kAppFolder))
             return std::make_unique<platform::headless::RunStore>(*folder /
                                                                   platform::kStoreFileName);
-        std::cerr << "There is no user data folder: this run's progress is not saved."
-                  << std::endl;
+        std::cerr << "There is no user data folder: this run's progress is not saved." << std::endl;
     }
     return std::make_unique<platform::headless::RunStore>();
 }

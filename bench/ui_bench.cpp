@@ -54,7 +54,11 @@ void BM_DrawListOfTheScreens(benchmark::State& state) {
     state.counters["widgets"] = double(widgets.size());
     int objects = 0;
     for (int i = 0; i < s.e.world().sceneCount(); ++i)
-        for (auto& r : s.e.world().sceneAt(i).roots()) r->walk([&](engine::GameObject&) { ++objects; return true; });
+        for (auto& r : s.e.world().sceneAt(i).roots())
+            r->walk([&](engine::GameObject&) {
+                ++objects;
+                return true;
+            });
     state.counters["objects"] = objects;
     state.counters["allocs/list"] = double(bench::allocationCount() - before) / double(lists);
 }

@@ -2,8 +2,9 @@
 // The engine: clocks, scheduler, resources, the object world, input, randomness and the
 // platform services, driven one frame at a time by a backend (headless or desktop).
 //
-// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here), per-frame callbacks, routines and
-// delayed calls, late callbacks, tweens, end of frame (destruction, scene loads), render.
+// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here),
+// per-frame callbacks, routines and delayed calls, late callbacks, tweens, end of frame
+// (destruction, scene loads), render.
 
 #include "engine/analytics.h"
 #include "engine/app_info.h"

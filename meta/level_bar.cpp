@@ -33,7 +33,8 @@ void LevelBar::onEnable() {
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelWarmup>(this));
     bus->AddListener(GameEvent::OnLevelStart,
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelStart>(this));
-    bus->AddListener(GameEvent::OnLevelEnd, EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
+    bus->AddListener(GameEvent::OnLevelEnd,
+                     EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
 }
 
 void LevelBar::onDisable() {
@@ -43,7 +44,8 @@ void LevelBar::onDisable() {
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelWarmup>(this));
     bus->RemoveEvent(GameEvent::OnLevelStart,
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelStart>(this));
-    bus->RemoveEvent(GameEvent::OnLevelEnd, EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
+    bus->RemoveEvent(GameEvent::OnLevelEnd,
+                     EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
 }
 
 void LevelBar::Init(int level) {
@@ -60,7 +62,8 @@ void LevelBar::Init(int level) {
     for (int i = 0; i < dotAmount; ++i) {
         engine::Transform& dot = *dots->child(i);
         engine::Transform* label = dot.child(3);
-        engine::ui::Text* text = label ? label->gameObject().getComponent<engine::ui::Text>() : nullptr;
+        engine::ui::Text* text =
+            label ? label->gameObject().getComponent<engine::ui::Text>() : nullptr;
         if (!text) continue;
         int number = chapterIndex * dotAmount + i + 1;
         text->text = std::to_string(number);
@@ -92,13 +95,10 @@ void LevelBar::OnLevelEnd(GameEvent, engine::Component*, const EventParam&) {
         if (!current || !current->gameObject().activeSelf()) continue;
         dot.setLocalScale(engine::Vec3(0.9f));
         engine::Ref<engine::Transform> done(&dot);
-        tw::scaleTo(dot, 1.1f, 0.35f)
-            .setDelay(1.f)
-            .setEase(tw::Ease::InOutBack)
-            .onComplete([done] {
-                if (!done) return;
-                showChild(*done, 1, true);
-                showChild(*done, 2, false);
-            });
+        tw::scaleTo(dot, 1.1f, 0.35f).setDelay(1.f).setEase(tw::Ease::InOutBack).onComplete([done] {
+            if (!done) return;
+            showChild(*done, 1, true);
+            showChild(*done, 2, false);
+        });
     }
 }

@@ -91,7 +91,8 @@ void ResultScene::Open() {
     } catch (...) {
     }
     if (xGemButton)
-        xGemButton->interactable = AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
+        xGemButton->interactable =
+            AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
     FillSkinBar();
     if (gemFX) gemFX->setActive(false);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-15", 1.f);
@@ -115,16 +116,19 @@ void ResultScene::FillSkinBar() {
     float to = std::min(from + kSkinStep, 1.f);
     profile->SkinProgress(to);
     engine::Ref<ResultScene> self(this);
-    tw::value(from, to, kBarTime, [self](float value) {
-        if (!self) return;
-        if (self->fillSkin) self->fillSkin->fillAmount = value;
-        if (self->percentText) self->percentText->text = PercentText(value);
-    }).setEase(tw::Ease::Linear).onComplete([self] {
-        Profile* p = Profile::Instance();
-        if (!self || !self->percentText || !p || p->SkinProgress() < 1.f) return;
-        ShopManager* shop = ShopManager::Instance();
-        self->percentText->text = shop && shop->IsFullSkin() ? "COMING SOON" : "NEW SKIN";
-    });
+    tw::value(from, to, kBarTime,
+              [self](float value) {
+                  if (!self) return;
+                  if (self->fillSkin) self->fillSkin->fillAmount = value;
+                  if (self->percentText) self->percentText->text = PercentText(value);
+              })
+        .setEase(tw::Ease::Linear)
+        .onComplete([self] {
+            Profile* p = Profile::Instance();
+            if (!self || !self->percentText || !p || p->SkinProgress() < 1.f) return;
+            ShopManager* shop = ShopManager::Instance();
+            self->percentText->text = shop && shop->IsFullSkin() ? "COMING SOON" : "NEW SKIN";
+        });
 }
 
 void ResultScene::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
@@ -180,14 +184,15 @@ void ResultScene::OnXGemClicked() {
                 pay();
                 return;
             }
-            burst->Collect(pay,
-                           [self, reward](float p) {
-                               Profile* profile = Profile::Instance();
-                               if (!self || !self->globalGemText || !profile) return;
-                               float shown = float(profile->Coins()) + float(reward) * engine::clamp01(p);
-                               self->globalGemText->text = std::to_string(int(std::ceil(shown)));
-                           },
-                           10.f);
+            burst->Collect(
+                pay,
+                [self, reward](float p) {
+                    Profile* profile = Profile::Instance();
+                    if (!self || !self->globalGemText || !profile) return;
+                    float shown = float(profile->Coins()) + float(reward) * engine::clamp01(p);
+                    self->globalGemText->text = std::to_string(int(std::ceil(shown)));
+                },
+                10.f);
         },
         "");
 }

@@ -28,8 +28,8 @@ Placement placeCanvas(const UIRect& root, Vec2 screenSize) {
 Placement placeChild(const Placement& parent, const UIRect* own, const GameObject& object) {
     RectValues r = valuesOf(own);
     const Transform& t = object.transform();
-    Vec2 offset = own ? r.anchoredPosition + Vec2(t.localPosition().x, t.localPosition().y)
-                      : Vec2(0.f);
+    Vec2 offset =
+        own ? r.anchoredPosition + Vec2(t.localPosition().x, t.localPosition().y) : Vec2(0.f);
     Vec2 span = parent.rectMax - parent.rectMin;
     Vec2 anchorLow = parent.rectMin + r.anchorMin * span;
     Vec2 anchorHigh = parent.rectMin + r.anchorMax * span;
@@ -78,11 +78,11 @@ struct Collector {
             w.pivot = own->origin;
             w.pixelsPerUnit = own->scale;
             const Quat& turn = object.transform().localRotation();
-            if (parent && turn != identityRotation()) w.rotation = object.transform().localEulerAngles().z;
+            if (parent && turn != identityRotation())
+                w.rotation = object.transform().localEulerAngles().z;
             out.push_back(w);
         }
-        for (const auto& child : object.children())
-            visit(*child, own ? &*own : nullptr, inherited);
+        for (const auto& child : object.children()) visit(*child, own ? &*own : nullptr, inherited);
     }
 
     void scene(const Scene& s) {

@@ -1,8 +1,8 @@
 // The result screen on the game's own "Result" scene, over real runs of test levels.
 
+#include "meta/result_scene.h"
 #include "core/character.h"
 #include "meta/profile.h"
-#include "meta/result_scene.h"
 #include "meta/shop_manager.h"
 #include "platform/headless/scripted_video_ads.h"
 #include "services/ads.h"
@@ -312,7 +312,7 @@ TEST_P(PercentCaption, RoundsHalvesToTheEvenNeighbour) {
 INSTANTIATE_TEST_SUITE_P(Values, PercentCaption,
                          ::testing::Values(PercentCase{0.5f, "50%"}, PercentCase{0.625f, "62%"},
                                            PercentCase{0.375f, "38%"},
-                                           PercentCase{0.16666667f, "17%"},
-                                           PercentCase{0.f, "0%"}, PercentCase{1.f, "100%"}));
+                                           PercentCase{0.16666667f, "17%"}, PercentCase{0.f, "0%"},
+                                           PercentCase{1.f, "100%"}));
 
 }  // namespace
