@@ -8,6 +8,7 @@
 #include "services/ads.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tw = engine::tween;
 
@@ -41,6 +42,14 @@ void ResultScene::visitHandlers(engine::HandlerVisitor& v) {
 
 std::string ResultScene::PercentText(float value) {
     return std::to_string(static_cast<int>(engine::roundHalfEven(value * 100.f))) + "%";
+}
+
+void ResultScene::Pay(int gems) {
+    Profile* profile = Profile::Instance();
+    if (!profile) return;
+    // A balance at the top of its range stays there rather than wrap round.
+    int64_t balance = int64_t(profile->Coins()) + gems;
+    profile->Coins(static_cast<int>(std::min<int64_t>(balance, std::numeric_limits<int>::max())));
 }
 
 int ResultScene::RunGems() {
@@ -148,8 +157,7 @@ void ResultScene::OnCloseClicked() {
     LockRewardButtons();
     invokeRealtime(0.5f, [this] {
         Ads::Instance()->ShowInterstitial(std::string("none"));
-        Profile* profile = Profile::Instance();
-        profile->Coins(profile->Coins() + RunGems());
+        Pay(RunGems());
         Close();
     });
 }
@@ -159,8 +167,7 @@ void ResultScene::OnReplayClicked() {
     rewardPaid_ = true;
     LockRewardButtons();
     Ads::Instance()->ShowInterstitial(true);
-    Profile* profile = Profile::Instance();
-    profile->Coins(profile->Coins() + RunGems());
+    Pay(RunGems());
     SceneMaster::Instance()->ReloadScene(SceneID::Gameplay);
     SceneMaster::Instance()->CloseScene(SceneID::Result);
 }
@@ -175,8 +182,7 @@ void ResultScene::OnXGemClicked() {
             self->LockRewardButtons();
             int reward = RunGems() * X_GEM;
             auto pay = [self, reward] {
-                Profile* profile = Profile::Instance();
-                profile->Coins(profile->Coins() + reward);
+                Pay(reward);
                 if (self) self->Close();
             };
             CollectAnimation* burst = self->collectAnimation.get();

@@ -52,7 +52,7 @@ TEST_F(HomeScreen, ShowsTheLevelAndKeepsTheBalanceCurrent) {
 // special icon in place of the number.
 struct ChapterCase {
     int level;
-    std::vector<int> numbers;
+    std::vector<long long> numbers;
     std::string marks;
     float fill;
 };
@@ -80,9 +80,9 @@ TEST_P(ChapterBar, NumbersTheChapterMarksItsDotsAndFillsTheLine) {
     engine::Transform& dots = *bar->dotGroup;
     ASSERT_EQ(dots.childCount(), 5);
     EXPECT_EQ(bar->dotAmount, 5);
-    std::vector<int> numbers;
+    std::vector<long long> numbers;
     for (int i = 0; i < 5; ++i)
-        numbers.push_back(std::stoi(
+        numbers.push_back(std::stoll(
             dots.child(i)->child(3)->gameObject().getComponent<engine::ui::Text>()->text));
     EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(marksOf(dots), c.marks);
@@ -90,14 +90,18 @@ TEST_P(ChapterBar, NumbersTheChapterMarksItsDotsAndFillsTheLine) {
     EXPECT_TRUE(bar->gameObject().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ChapterBar,
-                         ::testing::Values(ChapterCase{1, {1, 2, 3, 4, 5}, "caaaA", 0.f},
-                                           ChapterCase{5, {1, 2, 3, 4, 5}, "ddddC", 1.f},
-                                           ChapterCase{6, {6, 7, 8, 9, 10}, "caaaA", 0.f},
-                                           ChapterCase{7, {6, 7, 8, 9, 10}, "dcaaA", 0.25f}),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.level);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ChapterBar,
+    ::testing::Values(ChapterCase{1, {1, 2, 3, 4, 5}, "caaaA", 0.f},
+                      ChapterCase{5, {1, 2, 3, 4, 5}, "ddddC", 1.f},
+                      ChapterCase{6, {6, 7, 8, 9, 10}, "caaaA", 0.f},
+                      ChapterCase{7, {6, 7, 8, 9, 10}, "dcaaA", 0.25f},
+                      // The largest level's chapter numbers dots past it.
+                      ChapterCase{2147483647,
+                                  {2147483646, 2147483647, 2147483648, 2147483649, 2147483650},
+                                  "dcaaA",
+                                  0.25f}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(HomeScreen, TheBarHidesBelowItsFirstLevel) {
     open(2);

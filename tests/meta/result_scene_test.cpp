@@ -219,6 +219,13 @@ TEST_F(RewardedVideo, ASkipWhoseVideoIsSkippedChangesNothing) {
     EXPECT_TRUE(loaded("Result"));
 }
 
+TEST_F(ResultScreen, ABalanceAtTheTopOfItsRangeStaysThere) {
+    profile().Coins(std::numeric_limits<int>::max() - 2);
+    lose(4, 50);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Retry"));
+    EXPECT_EQ(profile().Coins(), std::numeric_limits<int>::max());
+}
+
 TEST_F(ResultScreen, TheBarMovesOnBySixthWithTheRoundedPercentage) {
     lose(4, 0);
     ResultScene& r = *result();
