@@ -48,6 +48,10 @@ void Gameplay::visitFields(engine::FieldVisitor& v) {
     v.field("setTimeScale", setTimeScale);
 }
 
+void Gameplay::visitHandlers(engine::HandlerVisitor& v) {
+    v.handler("Play", [this] { Play(); });
+}
+
 void Gameplay::onCreate() {
     quietly([&] {
         if (!Settings::isCCPA_GDPR()) {
