@@ -159,6 +159,7 @@ void Transform::setLocalScale(const Vec3& s) {
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->transformChanged(*this);
     for (auto& c : owner_.children_) c->transform_.markDirty();
 }
 
