@@ -41,4 +41,27 @@ float GroupElement::GetLength() const {
     return members.empty() ? 0.f : members.back()->Position();
 }
 
+void BlockElement::visitFields(engine::FieldVisitor& v) {
+    GroupElement::visitFields(v);
+    v.field("blocks", blocks);
+    v.field("actives", actives);
+}
+
+void BlockElement::Init() {
+    GroupElement::Init();
+    if (actives.size() != blocks.size()) actives.assign(blocks.size(), false);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i]) blocks[i]->setActive(actives[i]);
+}
+
+std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object) {
+    return object.getComponentsInChildren<engine::Collider>(false);
+}
+
+void DisableContactShapes(const engine::GameObject& object) {
+    for (engine::Collider* shape : ContactShapes(object)) shape->setEnabled(false);
+}
+
 ENGINE_REGISTER_COMPONENT(GroupElement, "GroupElement");
+ENGINE_REGISTER_COMPONENT(BlockElement, "BlockElement");
+ENGINE_REGISTER_COMPONENT(Item, "Item");
