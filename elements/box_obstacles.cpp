@@ -79,15 +79,14 @@ void CubeObstacle::visitFields(engine::FieldVisitor& v) {
 }
 
 void CubeObstacle::Init() {
+    if (!cubes.empty() && cubes[0]) slotWidth = cubes[0]->transform().localScale().x;
     const size_t n = std::min(cubes.size(), values.size());
     for (size_t i = 0; i < n; ++i)
         if (cubes[i]) cubes[i]->setActive(values[i] > 0);
 }
 
 void CubeObstacle::OnHit(IPlayerCollider* collider) {
-    if (cubes.empty() || !cubes[0]) return;
-    const float w = cubes[0]->transform().localScale().x;
-    const int index = SlotAt(SourceX(*this, collider), w, static_cast<int>(cubes.size()));
+    const int index = SlotAt(SourceX(*this, collider), slotWidth, static_cast<int>(cubes.size()));
     if (index < 0 || static_cast<size_t>(index) >= values.size()) return;
     int& value = values[static_cast<size_t>(index)];
     if (value <= 0) return;

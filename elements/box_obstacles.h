@@ -39,10 +39,16 @@ public:
     std::vector<engine::Ref<engine::GameObject>> cubes;
     std::vector<int> values;
 
+    /// Shows the cubes with hits left, and takes the slot width from the first cube.
     void Init() override;
     void OnHit(IPlayerCollider* collider) override;
     void ManualValidate() override { Init(); }
     void visitFields(engine::FieldVisitor& v) override;
+
+private:
+    // Measured at set-up: a hit cube shrinks to nothing, and the first cube's width must
+    // not take every slot with it.
+    float slotWidth = 0.f;
 };
 
 /// Slot of n slots of width w, centred on x = 0, that local x falls in; -1 outside them.
