@@ -5,6 +5,7 @@
 #include "engine/guard.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ ContactWorld* gCurrent = nullptr;
 constexpr btScalar kTreeMargin = 0.25f;
 // Below this a shape's extent counts as flat, which keeps the distance queries stable.
 constexpr float kMinExtent = 1e-4f;
+// A moving shape that has kept still this many steps (a second) counts as still again.
+constexpr int kSettleSteps = 50;
+// The tree of still shapes is rebuilt once this many (or a quarter of them) came in.
+constexpr int kRebalanceInserts = 64;
+constexpr int kBottomUpLeaves = 8;
 
 btVector3 toBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -53,6 +59,8 @@ struct ContactWorld::Impl {
         int builtDirection = -1;
         Vec3 builtDims{-1.f};
         btDbvtNode* leaf = nullptr;
+        bool moving = false;  // its leaf is in the tree of moving shapes
+        int idleSteps = 0;
         uint32_t seen = 0;
         std::vector<uint32_t> touching;  // slots of the shapes it touches
     };
@@ -78,12 +86,16 @@ struct ContactWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDispatcherInfo dispatchInfo;
-    btDbvt tree;
+    // Shapes that stay put live in one tree, shapes that move in another, so that moving
+    // the player's body never walks the tree of the whole level.
+    btDbvt still, moving;
+    int stillInserts = 0;  // since the still tree was last rebalanced
     btAlignedObjectArray<const btDbvtNode*> stack;
 
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<uint32_t> freeSlots;
     std::vector<Queued> queue, processing;
+    std::vector<uint32_t> movers;  // slots with a leaf in `moving`
     std::vector<uint32_t> candidates;
     std::vector<Notice> notices;
     uint32_t nextGeneration = 1;
@@ -93,6 +105,7 @@ struct ContactWorld::Impl {
     Impl() {
         queue.reserve(256);
         processing.reserve(256);
+        movers.reserve(64);
         candidates.reserve(64);
         notices.reserve(16);
         stack.reserve(128);
@@ -150,10 +163,8 @@ struct ContactWorld::Impl {
             }
         }
         const int direction = spec.kind == ShapeSpec::Kind::Capsule ? spec.direction : -1;
-        if (b.shape && b.builtKind == spec.kind && b.builtDirection == direction &&
-            b.builtDims == dims)
-            return;
         const bool sameKind = b.shape && b.builtKind == spec.kind && b.builtDirection == direction;
+        if (sameKind && b.builtDims == dims) return;
         switch (spec.kind) {
             case ShapeSpec::Kind::Box:
                 if (!sameKind) b.shape = std::make_unique<btBoxShape>(btVector3(1.f, 1.f, 1.f));
@@ -181,6 +192,20 @@ struct ContactWorld::Impl {
         b.object.setCollisionShape(b.shape.get());
     }
 
+    static void* dataOf(uint32_t slot) { return reinterpret_cast<void*>(static_cast<uintptr_t>(slot)); }
+
+    void removeLeaf(Body& b, uint32_t slot) {
+        if (!b.leaf) return;
+        if (b.moving) {
+            moving.remove(b.leaf);
+            unlink(movers, slot);
+        } else {
+            still.remove(b.leaf);
+        }
+        b.leaf = nullptr;
+        b.moving = false;
+    }
+
     void refresh(Body& b, uint32_t slot) {
         Collider& c = *b.collider;
         const Transform& t = c.transform();
@@ -193,13 +218,56 @@ struct ContactWorld::Impl {
         btVector3 lo, hi;
         b.shape->getAabb(world, lo, hi);
         btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-        if (b.leaf)
-            tree.update(b.leaf, volume, kTreeMargin);
-        else
-            b.leaf = tree.insert(volume, reinterpret_cast<void*>(static_cast<uintptr_t>(slot)));
+        b.idleSteps = 0;
+        if (!b.leaf) {
+            // Placed for the first time: it stays put until it moves.
+            b.leaf = still.insert(volume, dataOf(slot));
+            ++stillInserts;
+        } else if (!b.moving) {
+            still.remove(b.leaf);
+            volume.Expand(btVector3(kTreeMargin, kTreeMargin, kTreeMargin));
+            b.leaf = moving.insert(volume, dataOf(slot));
+            b.moving = true;
+            movers.push_back(slot);
+        } else {
+            moving.update(b.leaf, volume, kTreeMargin);
+        }
     }
 
+    /// Shapes that have not moved for a while go back to the tree of those that stay put.
+    void settle() {
+        for (size_t i = movers.size(); i-- > 0;) {
+            Body& b = *bodies[movers[i]];
+            if (++b.idleSteps < kSettleSteps) continue;
+            const btDbvtVolume volume = b.leaf->volume;
+            moving.remove(b.leaf);
+            b.leaf = still.insert(volume, dataOf(movers[i]));
+            b.moving = false;
+            ++stillInserts;
+            movers[i] = movers.back();
+            movers.pop_back();
+        }
+        // Shapes come in along the road, in order, which leaves the tree lopsided.
+        if (stillInserts >= std::max(kRebalanceInserts, still.m_leaves / 4)) {
+            still.optimizeTopDown(kBottomUpLeaves);
+            stillInserts = 0;
+        }
+    }
+
+    /// Whether two shapes overlap. Spheres and capsules are a point or a segment grown by
+    /// their margin; boxes have none: the distance between the cores tells it, and no
+    /// penetration depth is needed.
     bool overlap(Body& a, Body& b) {
+        btGjkEpaSolver2::sResults r;
+        const btTransform& ta = a.object.getWorldTransform();
+        const btTransform& tb = b.object.getWorldTransform();
+        if (btGjkEpaSolver2::Distance(a.shape.get(), ta, b.shape.get(), tb, tb.getOrigin() - ta.getOrigin(), r))
+            return r.distance <= a.shape->getMargin() + b.shape->getMargin();
+        if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+        return overlapByContactPoints(a, b);  // a degenerate case the distance could not settle
+    }
+
+    bool overlapByContactPoints(Body& a, Body& b) {
         btCollisionObjectWrapper wa(nullptr, a.shape.get(), &a.object, a.object.getWorldTransform(),
                                     -1, -1);
         btCollisionObjectWrapper wb(nullptr, b.shape.get(), &b.object, b.object.getWorldTransform(),
@@ -220,9 +288,11 @@ struct ContactWorld::Impl {
         const uint32_t mark = ++stamp;
         btVector3 lo, hi;
         a.shape->getAabb(a.object.getWorldTransform(), lo, hi);
+        const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
         candidates.clear();
         Collect collect(candidates);
-        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(lo, hi), stack, collect);
+        still.collideTVNoStackAlloc(still.m_root, volume, stack, collect);
+        moving.collideTVNoStackAlloc(moving.m_root, volume, stack, collect);
         for (uint32_t other : candidates) {
             if (other == slot) continue;
             Body& b = *bodies[other];
@@ -274,6 +344,7 @@ struct ContactWorld::Impl {
                 b->queued = false;
                 if (present(*b)) refresh(*b, q.slot);
             }
+        settle();
         for (const Queued& q : processing)
             if (Body* b = body(q.slot, q.generation); b && present(*b) && b->leaf) collide(q.slot);
         processing.clear();
@@ -339,10 +410,7 @@ void ContactWorld::remove(Collider& shape) {
     const auto slot = static_cast<uint32_t>(shape.contactSlot_);
     Impl::Body& b = *m.bodies[slot];
     while (!b.touching.empty()) m.separate(slot, b.touching.back());
-    if (b.leaf) {
-        m.tree.remove(b.leaf);
-        b.leaf = nullptr;
-    }
+    m.removeLeaf(b, slot);
     b.collider = nullptr;
     b.queued = false;
     shape.contactSlot_ = -1;
