@@ -83,9 +83,14 @@ struct ContactWorld::Impl {
         std::vector<uint32_t>& out_;
     };
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDispatcherInfo dispatchInfo;
+    // Only for the rare case the distance query cannot settle; made on first need, since
+    // its pools are megabytes that every start would otherwise touch.
+    struct Narrowphase {
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher{&configuration};
+        btDispatcherInfo info;
+    };
+    std::unique_ptr<Narrowphase> narrowphase;
     // Shapes that stay put live in one tree, shapes that move in another, so that moving
     // the player's body never walks the tree of the whole level.
     btDbvt still, moving;
@@ -268,6 +273,8 @@ struct ContactWorld::Impl {
     }
 
     bool overlapByContactPoints(Body& a, Body& b) {
+        if (!narrowphase) narrowphase = std::make_unique<Narrowphase>();
+        btCollisionDispatcher& dispatcher = narrowphase->dispatcher;
         btCollisionObjectWrapper wa(nullptr, a.shape.get(), &a.object, a.object.getWorldTransform(),
                                     -1, -1);
         btCollisionObjectWrapper wb(nullptr, b.shape.get(), &b.object, b.object.getWorldTransform(),
@@ -276,7 +283,7 @@ struct ContactWorld::Impl {
             dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
         if (!algorithm) return false;
         OverlapResult result(&wa, &wb);
-        algorithm->processCollision(&wa, &wb, dispatchInfo, &result);
+        algorithm->processCollision(&wa, &wb, narrowphase->info, &result);
         algorithm->~btCollisionAlgorithm();
         dispatcher.freeCollisionAlgorithm(algorithm);
         return result.overlapping;
