@@ -11,6 +11,9 @@ namespace {
 // The screens after a run get a second to open before the session ends.
 constexpr int kSettleFrames = 60;
 
+// Frames the boot and start-up screens may take to reach a run.
+constexpr int kBootFrames = 600;
+
 // A frozen run (the rewarded jump with no video to show) waits for the overlay's control;
 // without it game time would never pass and the session would never end.
 void GoOnPastTheOverlay(const Gameplay& game) {
@@ -24,7 +27,6 @@ RunSession::RunSession(std::optional<int> level, float maxSeconds) : maxSeconds_
     if (level) Profile::Instance()->Level(*level);
     level_ = Profile::Instance()->Level();
     engine::world().loadScene("Main");
-    engine::world().loadScene("Gameplay");
     startFrame_ = engine::time().frameCount();
     startTime_ = engine::time().time();
 }
@@ -33,9 +35,13 @@ bool RunSession::step() {
     engine::Engine& e = engine::Engine::current();
     e.step();
     Gameplay* game = Gameplay::Instance;
-    if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < 600;
+    if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < kBootFrames;
     const StateKey& state = game->stateManager.CurrentStateKey();
     if (!started_ && state == StateKey(Gameplay::GameState::Init)) {
+        if (!game->GetLevel()) {
+            levelMissing_ = true;
+            return false;
+        }
         started_ = true;
         game->Play();
     } else if (started_ && endFrame_ < 0) {

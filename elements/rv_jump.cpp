@@ -28,7 +28,8 @@ void RvJump::visitFields(engine::FieldVisitor& v) {
 }
 
 bool RvJump::AdReady() {
-    return AdManager::Instance && AdManager::Instance->IsRewardedVideoReady();
+    AdManager* ads = AdManager::Instance;
+    return ads && (ads->isInterstitialReady() || ads->isRewardedVideoReady());
 }
 
 void RvJump::onStart() {
