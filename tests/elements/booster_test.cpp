@@ -4,6 +4,8 @@
 #include "elements/obstacles.h"
 #include "elements/rv_jump.h"
 #include "engine/ui/widgets.h"
+#include "services/ads.h"
+#include "support/ads_fixture.h"
 #include "support/vector_expect.h"
 
 namespace {
@@ -104,7 +106,71 @@ TEST_F(Boosters, TheCoinLanesPrefabKeepsOneLaneOfCoins) {
 class RewardedJump : public Boosters {
 protected:
     engine::GameObject& overlay() { return *game()->setTimeScale; }
+    /// A network with a rewarded video ready, tried first.
+    testing_support::TestNetwork& readyNetwork() {
+        AdManager& ads = *AdManager::Instance;
+        auto* net = ads.gameObject().addComponent<testing_support::TestNetwork>();
+        net->rvReady = true;
+        ads.adsCallerList.insert(ads.adsCallerList.begin(), net);
+        ads.adsNetworkPriority = 0;
+        return *net;
+    }
+    bool frozen() { return engine->time().timeScale() == 0.f; }
+    std::vector<engine::Collider*> wallShapes() {
+        return find("Wall")->getComponentsInChildren<engine::Collider>(true);
+    }
 };
+
+TEST_F(RewardedJump, AVideoWatchedGivesBackTheTimeAJumpAndAWallThatCannotBeHit) {
+    writeRoad(1, 200, {Prefab("Elements/RvJump", "GroupElement", 30, "Offer")});
+    loadRun(1);
+    testing_support::TestNetwork& net = readyNetwork();
+    game()->Play();
+    step(2);
+    EXPECT_TRUE(find("Sign")->activeSelf());  // offered while a video can be shown
+    ASSERT_TRUE(stepUntil([&] { return frozen(); }));
+    ASSERT_TRUE(net.RewardedComplet) << "no video was asked for";
+    step(120);  // the player watches; the overlay comes up meanwhile
+    EXPECT_TRUE(overlay().activeSelf());
+    net.RewardedComplet(true);
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 1.f);
+    EXPECT_FALSE(overlay().activeSelf());
+    EXPECT_TRUE(character().Jumping());
+    for (engine::Collider* shape : wallShapes()) EXPECT_FALSE(shape->enabled());
+    EXPECT_EQ(engineEvents().back(), "HurdleRv_lvl_1");
+    EXPECT_GE(net.count("LoadRV"), 1);
+    runTo(40);
+    EXPECT_EQ(wealth().currentPoint, 25);  // the wall took nothing
+}
+
+TEST_F(RewardedJump, AnEarlyRewardHidesTheOverlayWhichStillComesUpAfterwards) {
+    writeRoad(1, 200, {Prefab("Elements/RvJump", "GroupElement", 30, "Offer")});
+    loadRun(1);
+    testing_support::TestNetwork& net = readyNetwork();
+    game()->Play();
+    ASSERT_TRUE(stepUntil([&] { return frozen(); }));
+    step(30);
+    net.RewardedComplet(true);
+    EXPECT_FALSE(overlay().activeSelf());
+    step(60);  // 1.5 s of real time after the touch
+    EXPECT_TRUE(overlay().activeSelf());
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 1.f);
+}
+
+TEST_F(RewardedJump, AnOfferThatGuardsNoWallLeavesItsShapesOn) {
+    writeRoad(1, 200, {Prefab("Elements/RvJump", "GroupElement", 30, "Offer")});
+    loadRun(1);
+    find("Offer")->transform().find("Offer")->gameObject().getComponent<RvJump>()->isBig = false;
+    testing_support::TestNetwork& net = readyNetwork();
+    game()->Play();
+    ASSERT_TRUE(stepUntil([&] { return frozen(); }));
+    step(120);
+    net.RewardedComplet(true);
+    for (engine::Collider* shape : wallShapes()) EXPECT_TRUE(shape->enabled());
+    runTo(40);
+    // Her jump is not high enough for a wall of two units: she hits it all the same.
+    EXPECT_EQ(wealth().currentPoint, 15);
+}
 
 TEST_F(RewardedJump, WithoutAnAdTheRunFreezesAndTheOverlayLetsThePlayerGoOnToTheWall) {
     writeRoad(1, 200, {Prefab("Elements/RvJump", "GroupElement", 20, "Offer")});
