@@ -1,7 +1,10 @@
 // A whole headless run of level 10 with elements along every road: a pickup, obstacle or
 // booster every 4 units (none deadly, so the bot gets to the finish), on the shipped finish
-// lines. Reports how many times faster than real time the run goes, load and build included.
+// lines. Reports how many times faster than real time the run goes, load and build included,
+// and the heap allocations per frame of play once the run has been going for two seconds.
 
+#include "alloc_counter.h"
+#include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/contacts.h"
 #include "engine/engine.h"
@@ -85,7 +88,7 @@ private:
 void BM_WholeRunLevel10WithElements(benchmark::State& state) {
     engine::log::setQuiet(true);
     PopulatedContent content;
-    int64_t frames = 0;
+    int64_t frames = 0, playFrames = 0, playAllocations = 0;
     size_t shapes = 0;
     std::string result;
     for (auto _ : state) {
@@ -97,7 +100,15 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
         engine::Engine e(platform.services(), options);
         Settings::isCCPA_GDPR(true);
         RunSession session(10, 600.f);
-        while (session.step()) {
+        int64_t played = 0;
+        for (bool going = true; going;) {
+            const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
+            const int64_t before = bench::allocationCount();
+            going = session.step();
+            if (playing && ++played > 120) {
+                ++playFrames;
+                playAllocations += bench::allocationCount() - before;
+            }
             if (engine::ContactWorld::exists())
                 shapes = std::max(shapes, engine::ContactWorld::current().shapeCount());
         }
@@ -111,6 +122,8 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["elements"] = content.elements();
     state.counters["shapes"] = static_cast<double>(shapes);
+    state.counters["allocs/play_frame"] =
+        static_cast<double>(playAllocations) / static_cast<double>(std::max<int64_t>(playFrames, 1));
     if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
 }
 BENCHMARK(BM_WholeRunLevel10WithElements)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);

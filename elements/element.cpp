@@ -59,7 +59,17 @@ std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object) {
 }
 
 void DisableContactShapes(const engine::GameObject& object) {
-    for (engine::Collider* shape : ContactShapes(object)) shape->setEnabled(false);
+    // Gathered first, as switching a shape off runs its callbacks; the list is kept so that
+    // a pickup during play allocates nothing.
+    static std::vector<engine::Collider*> shapes;
+    shapes.clear();
+    object.walk(
+        [](engine::GameObject& o) {
+            o.getComponents(shapes);
+            return true;
+        },
+        false);
+    for (engine::Collider* shape : shapes) shape->setEnabled(false);
 }
 
 ENGINE_REGISTER_COMPONENT(GroupElement, "GroupElement");

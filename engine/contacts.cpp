@@ -399,6 +399,8 @@ void ContactWorld::add(Collider& shape) {
     } else {
         slot = static_cast<uint32_t>(m.bodies.size());
         m.bodies.push_back(std::make_unique<Impl::Body>());
+        // Room for its partners now, so that a first touch during play allocates nothing.
+        m.bodies.back()->touching.reserve(4);
     }
     Impl::Body& b = *m.bodies[slot];
     b.collider = &shape;
