@@ -67,7 +67,8 @@ void BM_ContactStep(benchmark::State& state) {
         ++steps;
     }
     state.counters["shapes"] = static_cast<double>(contacts.shapeCount());
-    state.counters["contacts/step"] = static_cast<double>(counter->contacts) / static_cast<double>(steps);
+    state.counters["contacts/step"] =
+        static_cast<double>(counter->contacts) / static_cast<double>(steps);
     state.counters["allocs/step"] =
         static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
 }

@@ -25,14 +25,22 @@ namespace {
 
 /// Prefab and element type of each kind placed, in turn.
 constexpr std::pair<const char*, const char*> kKinds[] = {
-    {"Coin", "CoinElement"},         {"HealthyFood", "healthyFoodElement"},
-    {"CoinLanes", "GroupElement"},   {"FastFood", "FastFoodElement"},
-    {"Kicker", "Kicker"},            {"BoxObstacle", "BoxObstacle"},
-    {"Key", "KeyElement"},           {"CubeObstacle", "CubeObstacle"},
-    {"Coin", "CoinElement"},         {"MaterialObstacle", "MaterialObstacle"},
-    {"Springs", "Springs"},          {"BreakObstacle", "BreakObstacle"},
-    {"HealthyFood", "healthyFoodElement"}, {"MegaKicker", "MegaKicker"},
-    {"SpeedUp", "SpeedUp"},          {"RvJump", "GroupElement"},
+    {"Coin", "CoinElement"},
+    {"HealthyFood", "healthyFoodElement"},
+    {"CoinLanes", "GroupElement"},
+    {"FastFood", "FastFoodElement"},
+    {"Kicker", "Kicker"},
+    {"BoxObstacle", "BoxObstacle"},
+    {"Key", "KeyElement"},
+    {"CubeObstacle", "CubeObstacle"},
+    {"Coin", "CoinElement"},
+    {"MaterialObstacle", "MaterialObstacle"},
+    {"Springs", "Springs"},
+    {"BreakObstacle", "BreakObstacle"},
+    {"HealthyFood", "healthyFoodElement"},
+    {"MegaKicker", "MegaKicker"},
+    {"SpeedUp", "SpeedUp"},
+    {"RvJump", "GroupElement"},
 };
 
 class PopulatedContent {
@@ -119,13 +127,17 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
     // Seconds of play (a frame is 1/60 s of real time) per second of the benchmark's clock.
     state.counters["realtime_factor"] =
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frames"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["elements"] = content.elements();
     state.counters["shapes"] = static_cast<double>(shapes);
-    state.counters["allocs/play_frame"] =
-        static_cast<double>(playAllocations) / static_cast<double>(std::max<int64_t>(playFrames, 1));
+    state.counters["allocs/play_frame"] = static_cast<double>(playAllocations) /
+                                          static_cast<double>(std::max<int64_t>(playFrames, 1));
     if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
 }
-BENCHMARK(BM_WholeRunLevel10WithElements)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_WholeRunLevel10WithElements)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

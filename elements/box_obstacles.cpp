@@ -39,8 +39,7 @@ void ColumnBox::SetHeight(int h) {
         return;
     }
     engine::Transform& column = transform();
-    for (int k = 0; k < column.childCount(); ++k)
-        column.child(k)->gameObject().setActive(k < h);
+    for (int k = 0; k < column.childCount(); ++k) column.child(k)->gameObject().setActive(k < h);
     if (column.childCount() == 0 || !boxCollider) return;
     const float s = column.child(0)->localScale().x;
     boxCollider->setCenter({0.f, s * static_cast<float>(h) * 0.5f, 0.f});

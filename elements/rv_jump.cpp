@@ -51,7 +51,8 @@ engine::Routine RvJump::Offer() {
         invokeRealtime(kOverlayDelay, [this] {
             colliders.clear();
             if (!element) return;
-            for (engine::Collider* c : ContactShapes(element->gameObject())) colliders.emplace_back(c);
+            for (engine::Collider* c : ContactShapes(element->gameObject()))
+                colliders.emplace_back(c);
         });
     }
     while (true) {

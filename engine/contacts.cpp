@@ -197,7 +197,9 @@ struct ContactWorld::Impl {
         b.object.setCollisionShape(b.shape.get());
     }
 
-    static void* dataOf(uint32_t slot) { return reinterpret_cast<void*>(static_cast<uintptr_t>(slot)); }
+    static void* dataOf(uint32_t slot) {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(slot));
+    }
 
     void removeLeaf(Body& b, uint32_t slot) {
         if (!b.leaf) return;
@@ -266,7 +268,8 @@ struct ContactWorld::Impl {
         btGjkEpaSolver2::sResults r;
         const btTransform& ta = a.object.getWorldTransform();
         const btTransform& tb = b.object.getWorldTransform();
-        if (btGjkEpaSolver2::Distance(a.shape.get(), ta, b.shape.get(), tb, tb.getOrigin() - ta.getOrigin(), r))
+        if (btGjkEpaSolver2::Distance(a.shape.get(), ta, b.shape.get(), tb,
+                                      tb.getOrigin() - ta.getOrigin(), r))
             return r.distance <= a.shape->getMargin() + b.shape->getMargin();
         if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
         return overlapByContactPoints(a, b);  // a degenerate case the distance could not settle

@@ -22,8 +22,9 @@ protected:
 };
 
 TEST_F(Boosters, JumpPadsThrowTheRunnerUpOnEveryContactAndInertPadsDoNothing) {
-    writeRoad(1, 200, {Prefab("Elements/MegaKicker", "MegaKicker", 12, "Inert"),
-                       Prefab("Elements/Kicker", "Kicker", 20, "Pad")});
+    writeRoad(1, 200,
+              {Prefab("Elements/MegaKicker", "MegaKicker", 12, "Inert"),
+               Prefab("Elements/Kicker", "Kicker", 20, "Pad")});
     play();
     runTo(14);
     EXPECT_FALSE(character().Jumping());
@@ -43,8 +44,9 @@ TEST_F(Boosters, SpringsJumpAndPopTheirModelUp) {
 }
 
 TEST_F(Boosters, TwoSpeedPadsRunTwoPeriodsSideBySide) {
-    writeRoad(1, 400, {Prefab("Elements/SpeedUp", "SpeedUp", 20, "First"),
-                       Prefab("Elements/SpeedUp", "SpeedUp", 40, "Second")});
+    writeRoad(1, 400,
+              {Prefab("Elements/SpeedUp", "SpeedUp", 20, "First"),
+               Prefab("Elements/SpeedUp", "SpeedUp", 40, "Second")});
     play();
     ASSERT_TRUE(stepUntil([&] { return game()->Speed > 10.f; }));
     const int64_t first = engine->time().frameCount();
@@ -70,7 +72,8 @@ TEST_F(Boosters, TheTogglerLeavesExactlyOneBlockOfEachBlockElementShown) {
     for (int g = 0; g < 3; ++g) {
         engine::GameObject* o = world().createObject("Block", &root->transform());
         auto* b = o->addComponent<BlockElement>();
-        for (int k = 0; k < 4; ++k) b->blocks.emplace_back(world().createObject("Part", &o->transform()));
+        for (int k = 0; k < 4; ++k)
+            b->blocks.emplace_back(world().createObject("Part", &o->transform()));
         groups.push_back(b);
     }
     root->addComponent<SlideCoinsTogller>();
@@ -200,8 +203,9 @@ TEST_F(RewardedJump, AHeadlessSessionGoesOnPastTheOverlay) {
 }
 
 TEST_F(RewardedJump, AnOfferBeforeAWallShowingItsFirstVariantHidesItself) {
-    writeRoad(1, 200,
-              {R"({"name": "Offer", "prefab": "Elements/RvJump", "set": {"GroupElement": {"position": 20}}})"});
+    writeRoad(
+        1, 200,
+        {R"({"name": "Offer", "prefab": "Elements/RvJump", "set": {"GroupElement": {"position": 20}}})"});
     loadRun(1);
     find("Wall")->getComponent<MaterialObstacle>()->values = {1, 0, 2, 1, 1};
     step(2);

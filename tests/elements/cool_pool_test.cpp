@@ -1,5 +1,5 @@
-#include "core/run_session.h"
 #include "elements/cool_pool.h"
+#include "core/run_session.h"
 #include "elements/element_run.h"
 
 #include <fmt/format.h>
@@ -86,7 +86,8 @@ protected:
         std::vector<std::string> pickups;
         for (int i = 0; i < 24; ++i) {
             const char* kinds[] = {"Coin", "Coin", "Key", "HealthyFood"};
-            const char* types[] = {"CoinElement", "CoinElement", "KeyElement", "healthyFoodElement"};
+            const char* types[] = {"CoinElement", "CoinElement", "KeyElement",
+                                   "healthyFoodElement"};
             pickups.push_back(Prefab(fmt::format("Elements/{}", kinds[i % 4]), types[i % 4],
                                      10.f + 2.5f * static_cast<float>(i)));
         }

@@ -27,10 +27,11 @@ void ElementRun::writeRoad(int number, float length, const std::vector<std::stri
     for (const std::string& e : elements) children += (children.empty() ? "" : ",") + e;
     content.write(
         fmt::format("Levels/Level{}.json", number),
-        fmt::format(R"({{"name": "Level{}", "components": [{{"type": "Level", "HealthyFoodPoints": {}}}],
+        fmt::format(
+            R"({{"name": "Level{}", "components": [{{"type": "Level", "HealthyFoodPoints": {}}}],
             "children": [{{"name": "Road", "components": [{{"type": "GroupPath",
                 "points": [[0, 0, 0], [0, 0, {}]]}}, {{"type": "MeshFilter"}}], "children": [{}]}}]}})",
-                    number, healthyFoodPoints, length, children));
+            number, healthyFoodPoints, length, children));
 }
 
 void ElementRun::play(int number) {

@@ -31,12 +31,15 @@ protected:
     /// line, and she touches a balloon's shape at most a unit before its centre.
     static int ExpectedMultiplier(const FinishLine& finish) {
         int x = 1;
-        for (BonusCoinElement* b : finish.gameObject().getComponentsInChildren<BonusCoinElement>()) {
-            const engine::Vec3 c = b->transform().inverseTransformPoint(b->earnCoinFx->transform().position());
+        for (BonusCoinElement* b :
+             finish.gameObject().getComponentsInChildren<BonusCoinElement>()) {
+            const engine::Vec3 c =
+                b->transform().inverseTransformPoint(b->earnCoinFx->transform().position());
             const float nearest = std::hypot(c.x, c.y - 0.5f);
             const float farthest = std::hypot(nearest, 1.f);
             if (nearest >= b->radius) return x;
-            EXPECT_LT(farthest, b->radius) << b->gameObject().name() << " may or may not be reached";
+            EXPECT_LT(farthest, b->radius)
+                << b->gameObject().name() << " may or may not be reached";
             ++x;
         }
         return x;  // all reached: the win trigger lands her

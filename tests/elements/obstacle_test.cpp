@@ -54,7 +54,9 @@ protected:
         for (const auto& box : c.gameObject().children()) n += box->activeSelf() ? 1 : 0;
         return n;
     }
-    bool lost() { return game()->stateManager.CurrentStateKey() == StateKey(Gameplay::GameState::Lose); }
+    bool lost() {
+        return game()->stateManager.CurrentStateKey() == StateKey(Gameplay::GameState::Lose);
+    }
 };
 
 struct SlotCase {
@@ -154,8 +156,9 @@ TEST_F(Obstacles, AMaterialWallShowsItsVariantsAndBreaksWithASoundOfTheFirst) {
     EXPECT_EQ(wall->values[1], 1);
     for (int b = 0; b < 2; ++b)
         for (int v = 0; v < 3; ++v)
-            EXPECT_EQ(wall->blockMaterials[size_t(b)]->transform().child(v)->gameObject().activeSelf(),
-                      v == wall->values[size_t(b)]);
+            EXPECT_EQ(
+                wall->blockMaterials[size_t(b)]->transform().child(v)->gameObject().activeSelf(),
+                v == wall->values[size_t(b)]);
     wall->OnHit(relay());
     EXPECT_FALSE(o->activeSelf());
     EXPECT_EQ(wealth().currentPoint, 15);
@@ -230,9 +233,11 @@ TEST_P(DeadlyObstacles, EndTheRunAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DeadlyObstacles,
-    ::testing::Values(DeadlyCase{"Elements/SimpleObstacle", "SimpleObstacle", {{"DM-CGS-44", 1.f}}},
-                      DeadlyCase{"Elements/PatrolObstacle", "PatrolObstacle", {{"DM-CGS-44", 1.f}, {"hit-01", 1.f}}},
-                      DeadlyCase{"Elements/SpinObstacle", "SpinObstacle", {{"DM-CGS-44", 1.f}, {"hit-01", 1.f}}}),
+    ::testing::Values(
+        DeadlyCase{"Elements/SimpleObstacle", "SimpleObstacle", {{"DM-CGS-44", 1.f}}},
+        DeadlyCase{
+            "Elements/PatrolObstacle", "PatrolObstacle", {{"DM-CGS-44", 1.f}, {"hit-01", 1.f}}},
+        DeadlyCase{"Elements/SpinObstacle", "SpinObstacle", {{"DM-CGS-44", 1.f}, {"hit-01", 1.f}}}),
     [](const ::testing::TestParamInfo<DeadlyCase>& info) { return std::string(info.param.type); });
 
 TEST_F(Obstacles, ASpinnerTurnsBeyondAFullCircle) {
@@ -251,7 +256,8 @@ TEST_F(Obstacles, ABreakingWallLosesItsShapesAndItsPiecesFlyAndShrink) {
     runTo(25);
     auto& wall = *find("Glass")->getComponent<BreakObstacle>();
     EXPECT_EQ(wealth().currentPoint, 15);
-    for (engine::Collider* shape : wall.gameObject().getComponentsInChildren<engine::Collider>(true))
+    for (engine::Collider* shape :
+         wall.gameObject().getComponentsInChildren<engine::Collider>(true))
         EXPECT_FALSE(shape->enabled());
     step(61);  // the shrinking starts after half a second and takes another half
     for (const auto& piece : wall.fragments)

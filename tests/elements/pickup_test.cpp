@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(Contact, AShapeBelowAnElementOnAnElementLayerReachesItOnceThroughItsAncestors) {
-    writeRoad(1, 100, {Probe("Inside", 20, 10), Probe("Obstacle", 30, 11), Probe("Outside", 40, 5)});
+    writeRoad(1, 100,
+              {Probe("Inside", 20, 10), Probe("Obstacle", 30, 11), Probe("Outside", 40, 5)});
     play();
     runTo(50);
     EXPECT_EQ(probe("Inside").hits, 1);
@@ -77,9 +78,10 @@ TEST_F(Contact, TheWinTriggerIgnoresOtherLayersAndLandsThePlayerOnce) {
 }
 
 TEST_F(Contact, ThreeCoinsGiveThreeTenthsAndLeaveTheirSparklesUnderThePool) {
-    writeRoad(1, 100, {Prefab("Elements/Coin", "CoinElement", 15, "C1"),
-                       Prefab("Elements/Coin", "CoinElement", 20, "C2"),
-                       Prefab("Elements/Coin", "CoinElement", 25, "C3")});
+    writeRoad(1, 100,
+              {Prefab("Elements/Coin", "CoinElement", 15, "C1"),
+               Prefab("Elements/Coin", "CoinElement", 20, "C2"),
+               Prefab("Elements/Coin", "CoinElement", 25, "C3")});
     play();
     engine::Transform* fx = find("C1")->transform().find("Body/Fx");
     ASSERT_NE(fx, nullptr);
@@ -96,9 +98,10 @@ TEST_F(Contact, ThreeCoinsGiveThreeTenthsAndLeaveTheirSparklesUnderThePool) {
 }
 
 TEST_F(Contact, FoodMovesTheMeterByItsAmount) {
-    writeRoad(1, 100,
-              {R"({"name": "Salad", "prefab": "Elements/HealthyFood", "set": {"healthyFoodElement": {"position": 15, "amount": 25}}})",
-               Prefab("Elements/FastFood", "FastFoodElement", 25, "Burger")});
+    writeRoad(
+        1, 100,
+        {R"({"name": "Salad", "prefab": "Elements/HealthyFood", "set": {"healthyFoodElement": {"position": 15, "amount": 25}}})",
+         Prefab("Elements/FastFood", "FastFoodElement", 25, "Burger")});
     play();
     runTo(20);
     EXPECT_EQ(wealth().currentPoint, 25 + 25);
@@ -146,8 +149,9 @@ protected:
 TEST_F(Balloons, TwoReachedAndTheThirdMissedLandAtX3WithTwoGemsMore) {
     // Half a unit above her head is 0.5 above the road: the first two centres are at most
     // 0.8 (plus the little she runs into the shape) away, the third 2.4.
-    writeRoad(1, 100, {Balloon("B1", 15, 1.f), Balloon("B2", 20, 1.3f), Balloon("B3", 25, 2.9f),
-                       Balloon("B4", 30, 1.f)});
+    writeRoad(1, 100,
+              {Balloon("B1", 15, 1.f), Balloon("B2", 20, 1.3f), Balloon("B3", 25, 2.9f),
+               Balloon("B4", 30, 1.f)});
     play();
     ASSERT_TRUE(stepUntil([&] { return game()->Finished(); }));
     EXPECT_EQ(BonusCoinElement::XCount, 3);
@@ -164,7 +168,12 @@ TEST_F(Balloons, TwoReachedAndTheThirdMissedLandAtX3WithTwoGemsMore) {
     EXPECT_EQ(sounds(), (Sounds{{"DM-CGS-32", 0.5f}, {"DM-CGS-32", 0.5f}}));
     // Every balloon touched lost its shape, so none reacts twice.
     for (const char* touched : {"B1", "B2", "B3"})
-        EXPECT_FALSE(find(touched)->transform().find("Body")->gameObject().getComponent<engine::Collider>()->enabled());
+        EXPECT_FALSE(find(touched)
+                         ->transform()
+                         .find("Body")
+                         ->gameObject()
+                         .getComponent<engine::Collider>()
+                         ->enabled());
 
     balloon("B4").OnHit(relay());  // touched after the landing
     EXPECT_EQ(BonusCoinElement::XCount, 3);

@@ -1,5 +1,5 @@
-#include "engine/collider.h"
 #include "engine/contacts.h"
+#include "engine/collider.h"
 #include "support/engine_fixture.h"
 
 #include <functional>
@@ -25,7 +25,8 @@ public:
 
 class Contacts : public EngineTest {
 protected:
-    engine::GameObject* shaped(const std::string& name, Vec3 at, engine::GameObject* parent = nullptr) {
+    engine::GameObject* shaped(const std::string& name, Vec3 at,
+                               engine::GameObject* parent = nullptr) {
         engine::GameObject* o = make(name, parent);
         o->transform().setPosition(at);
         o->addComponent<Toucher>();
@@ -79,13 +80,14 @@ TEST_F(Contacts, LeavingAndComingBackStartsANewContact) {
     EXPECT_EQ(touched(a), (Names{"B", "B"}));
 }
 
+/// Two shapes: `a` at the origin (turned and scaled as given), `b` at `bAt`.
 struct OverlapCase {
     const char* name;
     engine::ShapeSpec a, b;
-    Vec3 aAt, bAt;
-    Vec3 bEuler;
-    Vec3 bScale;
+    Vec3 bAt;
     bool touch;
+    Vec3 aEuler{0.f};
+    Vec3 aScale{1.f};
     friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -136,47 +138,53 @@ protected:
 // Each distance is worked out by hand from the shapes' sizes: about 0.05 inside or outside.
 TEST_P(OverlapCases, TouchExactlyWhenTheShapesOverlap) {
     const OverlapCase& c = GetParam();
-    engine::GameObject* a = shaped("A", c.aAt);
+    engine::GameObject* a = shaped("A", Vec3(0.f));
     engine::GameObject* b = shaped("B", c.bAt);
-    b->transform().setEulerAngles(c.bEuler);
-    b->transform().setLocalScale(c.bScale);
+    a->transform().setEulerAngles(c.aEuler);
+    a->transform().setLocalScale(c.aScale);
     add(a, c.a);
     add(b, c.b);
     contactStep();
     EXPECT_EQ(touched(a).size(), c.touch ? 1u : 0u);
 }
 
+const Vec3 kTurned{0.f, 45.f, 0.f};
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, OverlapCases,
     ::testing::Values(
         // A unit box reaches x 0.5; a ball of radius 0.5 then touches up to x 1.
-        OverlapCase{"BoxBallNear", Box(Vec3(1.f)), Ball(0.5f), Vec3(0.f), {0.95f, 0, 0}, {}, Vec3(1.f), true},
-        OverlapCase{"BoxBallApart", Box(Vec3(1.f)), Ball(0.5f), Vec3(0.f), {1.05f, 0, 0}, {}, Vec3(1.f), false},
-        // Across the corner (0.5, 0.5, 0.5): the ball's centre at (0.8, 0.8, 0.8) is 0.52 away.
-        OverlapCase{"BoxBallCornerApart", Box(Vec3(1.f)), Ball(0.5f), Vec3(0.f), {0.8f, 0.8f, 0.8f}, {}, Vec3(1.f), false},
-        OverlapCase{"BoxBallCornerNear", Box(Vec3(1.f)), Ball(0.5f), Vec3(0.f), {0.75f, 0.75f, 0.75f}, {}, Vec3(1.f), true},
+        OverlapCase{"BoxBallNear", Box(Vec3(1.f)), Ball(0.5f), {0.95f, 0, 0}, true},
+        OverlapCase{"BoxBallApart", Box(Vec3(1.f)), Ball(0.5f), {1.05f, 0, 0}, false},
+        // Across the corner (0.5, 0.5, 0.5): a centre at (0.8, 0.8, 0.8) is 0.52 away.
+        OverlapCase{"BoxBallCornerApart", Box(Vec3(1.f)), Ball(0.5f), Vec3(0.8f), false},
+        OverlapCase{"BoxBallCornerNear", Box(Vec3(1.f)), Ball(0.5f), Vec3(0.75f), true},
         // A unit box turned 45 degrees about y reaches x 0.707 at its edge.
-        OverlapCase{"TurnedBoxNear", Ball(0.5f), Box(Vec3(1.f)), {1.15f, 0, 0}, Vec3(0.f), {0, 45, 0}, Vec3(1.f), true},
-        OverlapCase{"TurnedBoxApart", Ball(0.5f), Box(Vec3(1.f)), {1.26f, 0, 0}, Vec3(0.f), {0, 45, 0}, Vec3(1.f), false},
-        // The box's centre is offset by 2 along x: it spans x 1.5 to 2.5.
-        OverlapCase{"CentredAside", Ball(0.5f), Box(Vec3(1.f), {2, 0, 0}), {1.05f, 0, 0}, Vec3(0.f), {}, Vec3(1.f), true},
-        OverlapCase{"CentredAsideApart", Ball(0.5f), Box(Vec3(1.f), {2, 0, 0}), {0.95f, 0, 0}, Vec3(0.f), {}, Vec3(1.f), false},
+        OverlapCase{"TurnedBoxNear", Box(Vec3(1.f)), Ball(0.5f), {1.15f, 0, 0}, true, kTurned},
+        OverlapCase{"TurnedBoxApart", Box(Vec3(1.f)), Ball(0.5f), {1.26f, 0, 0}, false, kTurned},
+        OverlapCase{
+            "BoxesTurnedNear", Box(Vec3(1.f)), Box(Vec3(1.f)), {1.15f, 0, 0}, true, kTurned},
+        OverlapCase{"BoxesEdgeApart", Box(Vec3(1.f)), Box(Vec3(1.f)), {1.05f, 0.9f, 0}, false},
+        // Its centre offset by 2 along x, the box spans x 1.5 to 2.5.
+        OverlapCase{"CentredAside", Box(Vec3(1.f), {2, 0, 0}), Ball(0.5f), {1.05f, 0, 0}, true},
+        OverlapCase{
+            "CentredAsideApart", Box(Vec3(1.f), {2, 0, 0}), Ball(0.5f), {0.95f, 0, 0}, false},
         // Scaled 3 along x the unit box spans x -1.5 to 1.5.
-        OverlapCase{"ScaledBoxNear", Ball(0.5f), Box(Vec3(1.f)), {1.95f, 0, 0}, Vec3(0.f), {}, {3, 1, 1}, true},
-        OverlapCase{"ScaledBoxApart", Ball(0.5f), Box(Vec3(1.f)), {2.05f, 0, 0}, Vec3(0.f), {}, {3, 1, 1}, false},
+        OverlapCase{
+            "ScaledBoxNear", Box(Vec3(1.f)), Ball(0.5f), {1.95f, 0, 0}, true, {}, {3, 1, 1}},
+        OverlapCase{
+            "ScaledBoxApart", Box(Vec3(1.f)), Ball(0.5f), {2.05f, 0, 0}, false, {}, {3, 1, 1}},
         // A standing capsule of height 2: its top half-ball is centred at y 0.5.
-        OverlapCase{"CapsuleTopNear", Pill(0.5f, 2.f), Ball(0.5f), Vec3(0.f), {0, 1.45f, 0}, {}, Vec3(1.f), true},
-        OverlapCase{"CapsuleTopApart", Pill(0.5f, 2.f), Ball(0.5f), Vec3(0.f), {0, 1.55f, 0}, {}, Vec3(1.f), false},
-        OverlapCase{"CapsuleSideApart", Pill(0.5f, 2.f), Ball(0.5f), Vec3(0.f), {1.05f, 0.3f, 0}, {}, Vec3(1.f), false},
+        OverlapCase{"CapsuleTopNear", Pill(0.5f, 2.f), Ball(0.5f), {0, 1.45f, 0}, true},
+        OverlapCase{"CapsuleTopApart", Pill(0.5f, 2.f), Ball(0.5f), {0, 1.55f, 0}, false},
+        OverlapCase{"CapsuleSideApart", Pill(0.5f, 2.f), Ball(0.5f), {1.05f, 0.3f, 0}, false},
         // Lying along z, the same capsule reaches z 1 and only y 0.5.
-        OverlapCase{"LyingCapsuleNear", Pill(0.5f, 2.f, 2), Box(Vec3(1.f)), Vec3(0.f), {0, 0, 1.45f}, {}, Vec3(1.f), true},
-        OverlapCase{"LyingCapsuleApart", Pill(0.5f, 2.f, 2), Box(Vec3(1.f)), Vec3(0.f), {0, 1.05f, 0}, {}, Vec3(1.f), false},
-        OverlapCase{"CapsulesNear", Pill(0.3f, 1.8f), Pill(0.3f, 1.8f), Vec3(0.f), {0.55f, 0.5f, 0}, {}, Vec3(1.f), true},
-        OverlapCase{"CapsulesApart", Pill(0.3f, 1.8f), Pill(0.3f, 1.8f), Vec3(0.f), {0.65f, 0.5f, 0}, {}, Vec3(1.f), false},
-        // Deep inside a big box the capsule touches it too.
-        OverlapCase{"CapsuleInsideBox", Pill(0.3f, 1.8f), Box({6, 6, 1}), Vec3(0.f), Vec3(0.f), {}, Vec3(1.f), true},
-        OverlapCase{"BoxesEdgeApart", Box(Vec3(1.f)), Box(Vec3(1.f)), Vec3(0.f), {1.05f, 0.9f, 0}, {}, Vec3(1.f), false},
-        OverlapCase{"BoxesTurnedNear", Box(Vec3(1.f)), Box(Vec3(1.f)), Vec3(0.f), {1.15f, 0, 0}, {0, 45, 0}, Vec3(1.f), true}),
+        OverlapCase{"LyingCapsuleNear", Pill(0.5f, 2.f, 2), Box(Vec3(1.f)), {0, 0, 1.45f}, true},
+        OverlapCase{"LyingCapsuleApart", Pill(0.5f, 2.f, 2), Box(Vec3(1.f)), {0, 1.05f, 0}, false},
+        OverlapCase{"CapsulesNear", Pill(0.3f, 1.8f), Pill(0.3f, 1.8f), {0.55f, 0.5f, 0}, true},
+        OverlapCase{"CapsulesApart", Pill(0.3f, 1.8f), Pill(0.3f, 1.8f), {0.65f, 0.5f, 0}, false},
+        // Deep inside a big box a capsule touches it too.
+        OverlapCase{"CapsuleInsideBox", Box({6, 6, 1}), Pill(0.3f, 1.8f), Vec3(0.f), true}),
     [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, AShapeSwitchedOffLeavesAndSwitchedOnAgainStartsANewContact) {
@@ -232,7 +240,9 @@ TEST_F(Contacts, ANoticeThatSwitchesTheOtherShapeOffReachesNoneOfItsComponents) 
     engine::GameObject* b = shaped("B", Vec3(0.5f, 0.f, 0.f));
     box(a);
     box(b);
-    a->getComponent<Toucher>()->react = [](Collider& other) { other.gameObject().setActive(false); };
+    a->getComponent<Toucher>()->react = [](Collider& other) {
+        other.gameObject().setActive(false);
+    };
     contactStep();
     EXPECT_EQ(touched(a), Names{"B"});
     EXPECT_TRUE(touched(b).empty());
