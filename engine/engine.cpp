@@ -57,11 +57,17 @@ public:
     std::optional<NotificationIntent> lastNotificationIntent() override { return std::nullopt; }
 };
 
+class LoggedLinks final : public LinkOpener {
+public:
+    void openURL(std::string_view url) override { log::info("Open link: {}", url); }
+};
+
 SilentAudio gSilentAudio;
 MemoryStore gNullStore;
 SilentAnalytics gSilentAnalytics;
 SilentHaptics gSilentHaptics;
 NoNotifications gNoNotifications;
+LoggedLinks gLoggedLinks;
 
 }  // namespace
 
@@ -151,6 +157,9 @@ LocalNotifications& Engine::notifications() {
 WallClock::time_point Engine::now() const {
     return services_.wallClock ? services_.wallClock() : WallClock::now();
 }
+LinkOpener& Engine::links() {
+    return services_.links ? *services_.links : gLoggedLinks;
+}
 HttpClient& Engine::http() {
     return services_.http ? *services_.http : offlineHttp();
 }
@@ -173,6 +182,7 @@ void Engine::step() {
     in.pointerPressed = in.pointerReleased = false;
     in.keyDown.fill(false);
     if (services_.input) services_.input->poll(in);
+    pointer_.update(world_, input_);
 
     for (int i = 0; i < fixedSteps; ++i) {
         world_.runStarts();

@@ -2,18 +2,21 @@
 // The engine: clocks, scheduler, resources, the object world, input, randomness and the
 // platform services, driven one frame at a time by a backend (headless or desktop).
 //
-// One frame: input, fixed steps (contacts fire here), per-frame callbacks, routines and
-// delayed calls, late callbacks, tweens, end of frame (destruction, scene loads), render.
+// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here),
+// per-frame callbacks, routines and delayed calls, late callbacks, tweens, end of frame
+// (destruction, scene loads), render.
 
 #include "engine/analytics.h"
 #include "engine/app_info.h"
 #include "engine/app_store.h"
 #include "engine/audio.h"
+#include "engine/handlers.h"
 #include "engine/haptics.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/local_notifications.h"
+#include "engine/links.h"
 #include "engine/random.h"
 #include "engine/render_settings.h"
 #include "engine/resources.h"
@@ -21,6 +24,7 @@
 #include "engine/time.h"
 #include "engine/toasts.h"
 #include "engine/type_registry.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "engine/video_ads.h"
 #include "engine/world.h"
 
@@ -43,6 +47,7 @@ struct Services {
     LocalNotifications* notifications = nullptr;
     /// The date and time now; the system clock when not given.
     std::function<WallClock::time_point()> wallClock;
+    LinkOpener* links = nullptr;
     HttpClient* http = nullptr;
     VideoAdSdk* videoAds = nullptr;
     AppStore* appStore = nullptr;
@@ -75,6 +80,7 @@ public:
     World& world() { return world_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    ui::PointerDispatch& pointerDispatch() { return pointer_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     AppInfo& app() { return app_; }
     Toasts& toasts() { return toasts_; }
@@ -87,6 +93,7 @@ public:
     Haptics& haptics();
     LocalNotifications& notifications();
     WallClock::time_point now() const;
+    LinkOpener& links();
     HttpClient& http();
     VideoAdSdk& videoAds();
     AppStore& appStore();
@@ -127,6 +134,7 @@ private:
     World world_;
     Random random_;
     Input input_;
+    ui::PointerDispatch pointer_;
     RenderSettings renderSettings_;
     AppInfo app_;
     Toasts toasts_;

@@ -88,6 +88,7 @@ engine::Services HeadlessPlatform::services() {
         return clockStart + std::chrono::duration_cast<engine::WallClock::duration>(
                                 std::chrono::duration<double>(real));
     };
+    s.links = &links;
     s.http = httpOverride_ ? httpOverride_ : &http;
     s.videoAds = &videoAds;
     s.appStore = &appStore;

@@ -60,6 +60,13 @@ public:
     std::vector<engine::HapticPulse> pulses;
 };
 
+/// Records every link the game asks to open.
+class RecordedLinks final : public engine::LinkOpener {
+public:
+    void openURL(std::string_view url) override { opened.emplace_back(url); }
+    std::vector<std::string> opened;
+};
+
 /// Input that a test or the bot writes frame by frame.
 class ScriptedInput final : public engine::InputSource {
 public:
@@ -95,6 +102,7 @@ public:
     RecordedAudio audio;
     RecordedAnalytics analytics;
     RecordedHaptics haptics;
+    RecordedLinks links;
     ScriptedInput input;
     ScriptedNotifications notifications;
     /// The date and time at start-up; the wall clock then runs with the engine's real time.
