@@ -1,5 +1,6 @@
 #include "services/anti_double_click.h"
 
+#include "engine/ui/button.h"
 #include "engine/ui/widgets.h"
 
 ENGINE_REGISTER_COMPONENT(AntiDoubleClick, "AntiDoubleClick");

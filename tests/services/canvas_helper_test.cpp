@@ -1,6 +1,6 @@
 #include "services/canvas_helper.h"
 
-#include "engine/ui/hit_test.h"
+#include "engine/ui/layout.h"
 #include "support/ads_fixture.h"
 
 using testing_support::AdsTest;

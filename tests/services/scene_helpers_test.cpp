@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/ui/button.h"
 #include "services/anti_double_click.h"
 #include "services/billboard_object.h"
 #include "services/enable_depth.h"
