@@ -7,6 +7,8 @@ ENGINE_REGISTER_COMPONENT(AntiDoubleClick, "AntiDoubleClick");
 
 void AntiDoubleClick::onCreate() {
     MaskableGraphic = gameObject().getComponent<engine::ui::Image>();
+    group_ = gameObject().getComponent<engine::ui::CanvasGroup>();
+    if (!group_ && MaskableGraphic) group_ = gameObject().addComponent<engine::ui::CanvasGroup>();
     if (auto* button = gameObject().getComponent<engine::ui::Button>()) {
         engine::Ref<AntiDoubleClick> self(this);
         button->addClickHandler([self] {
@@ -15,16 +17,25 @@ void AntiDoubleClick::onCreate() {
     }
 }
 
+void AntiDoubleClick::Block(bool blocked) {
+    engine::ui::CanvasGroup* group = group_.get();
+    if (!group) return;
+    if (blocked) {
+        groupBlockedBefore_ = group->blocksRaycasts;
+        group->blocksRaycasts = false;
+    } else {
+        group->blocksRaycasts = groupBlockedBefore_;
+    }
+}
+
 void AntiDoubleClick::OnPointerClick() {
-    engine::ui::Image* graphic = MaskableGraphic.get();
-    if (!graphic) return;
+    if (!MaskableGraphic) return;
+    if (timeSinceAnti <= 0.f) Block(true);
     timeSinceAnti = antiTime;
-    graphic->raycastTarget = false;
 }
 
 void AntiDoubleClick::onFrame() {
     if (timeSinceAnti <= 0.f) return;
     timeSinceAnti -= engine::time().deltaTime();
-    if (timeSinceAnti <= 0.f)
-        if (engine::ui::Image* graphic = MaskableGraphic.get()) graphic->raycastTarget = true;
+    if (timeSinceAnti <= 0.f) Block(false);
 }

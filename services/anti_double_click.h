@@ -1,6 +1,6 @@
 #pragma once
-// Keeps a button from taking a second tap too soon: after a tap its graphic ignores the
-// pointer for `antiTime` seconds of game time (so a frozen game keeps it blocked).
+// Keeps a button from taking a second tap too soon: after a tap its graphic lets the pointer
+// through for `antiTime` seconds of game time (so a frozen game keeps it blocked).
 
 #include "engine/engine.h"
 #include "engine/ui/widgets.h"
@@ -22,4 +22,11 @@ public:
 
 protected:
     void onCreate() override;
+
+private:
+    void Block(bool blocked);
+
+    // What lets taps through the graphic's object: its canvas group, made when it has none.
+    engine::Ref<engine::ui::CanvasGroup> group_;
+    bool groupBlockedBefore_ = true;
 };

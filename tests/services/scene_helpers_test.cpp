@@ -11,18 +11,29 @@ using SceneHelpers = EngineTest;
 
 namespace {
 
+/// A button in the middle of a 1080 x 1920 screen canvas, guarded against double taps.
 class AntiDoubleClickTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::GameObject* o = make("button");
-        o->setActive(false);
+        engine::GameObject* canvas = make("Canvas");
+        canvas->setActive(false);
+        canvas->addComponent<engine::ui::UIRect>()->sizeDelta = {1080.f, 1920.f};
+        engine::GameObject* o = make("Button", canvas);
+        o->addComponent<engine::ui::UIRect>()->sizeDelta = {300.f, 120.f};
         image = o->addComponent<engine::ui::Image>();
         button = o->addComponent<engine::ui::Button>();
         guard = o->addComponent<AntiDoubleClick>();
         guard->antiTime = 0.5f;
         button->addClickHandler([this] { ++clicks; });
-        o->setActive(true);
+        canvas->setActive(true);
+        step();
+    }
+    /// A press and release on the button, one frame each.
+    void tap() {
+        platform.input.hold({540.f, 960.f});
+        step();
+        platform.input.release();
         step();
     }
     engine::ui::Image* image = nullptr;
@@ -33,24 +44,27 @@ protected:
 
 }  // namespace
 
-TEST_F(AntiDoubleClickTest, ATapBlocksTheGraphicForItsTimeOfGameTime) {
-    button->click();
+TEST_F(AntiDoubleClickTest, ATapBlocksFurtherTapsForItsTimeOfGameTime) {
+    tap();
     EXPECT_EQ(clicks, 1) << "the tap itself goes through";
-    EXPECT_FALSE(image->raycastTarget);
-    step(29);  // 0.48 s
-    EXPECT_FALSE(image->raycastTarget);
-    step(2);
-    EXPECT_TRUE(image->raycastTarget);
+    step(20);
+    tap();  // pressed 0.35 s after the click
+    EXPECT_EQ(clicks, 1);
+    step(10);
+    tap();  // pressed 0.57 s after the first click
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(AntiDoubleClickTest, AFrozenGameKeepsTheBlockUntilTimeRunsAgain) {
-    button->click();
+    tap();
     engine->time().setTimeScale(0.f);
     step(120);
-    EXPECT_FALSE(image->raycastTarget);
+    tap();
+    EXPECT_EQ(clicks, 1);
     engine->time().setTimeScale(1.f);
     step(31);
-    EXPECT_TRUE(image->raycastTarget);
+    tap();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(SceneHelpers, DepthIsTurnedOnForTheCameraOnTheSameObjectOnly) {
