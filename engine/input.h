@@ -73,6 +73,10 @@ public:
     }
     float dpi() const { return state_.dpi; }
 
+    /// Whether the system's own pointer is drawn over the window (a game may draw its own).
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+
     /// Whether the pointer's press went to a UI widget: true from that press until the frame
     /// after its release. A pointer the UI took does not steer.
     bool pointerTakenByUI() const { return takenByUI_; }
@@ -95,6 +99,7 @@ private:
 
     InputState state_;
     bool takenByUI_ = false;
+    bool cursorVisible_ = true;
     OverUITest overUI_ = defaultOverUITest_;
     void* overUIContext_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "services/game_debug.h"
 
+#include "services/debug_tools.h"
+
 #include "core/gameplay.h"
 #include "meta/profile.h"
 #include "meta/settings.h"
@@ -89,4 +91,22 @@ TEST_F(GameDebugTest, TheButtonsMoveTheLevelSaveItAndReloadTheRun) {
         step(120);
         EXPECT_NE(world().findScene("Gameplay"), nullptr);
     }
+}
+
+TEST_F(GameDebugTest, TheDebugToolsOfALaunchSurviveSceneLoadsAndShowTheLog) {
+    engine::GameObject* tools = EnableDebugTools();
+    ASSERT_NE(tools, nullptr);
+    step();
+    engine::log::info("a message for the console");
+    world().loadScene("SettingsScene");
+    step(3);
+    ASSERT_TRUE(tools->isLive());
+    gui.pass(world());
+    EXPECT_NE(gui.find("Next"), nullptr);
+    auto* console = tools->transform().find("Canvas/Console");
+    ASSERT_NE(console, nullptr);
+    EXPECT_NE(console->gameObject().getComponent<engine::ui::Text>()->text.find(
+                  "a message for the console"),
+              std::string::npos);
+    EXPECT_FALSE(engine->input().cursorVisible()) << "the game draws its own pointer";
 }

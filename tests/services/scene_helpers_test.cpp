@@ -2,6 +2,8 @@
 #include "engine/ui/button.h"
 #include "services/anti_double_click.h"
 #include "services/billboard_object.h"
+#include "services/custom_cursor.h"
+#include "engine/ui/layout.h"
 #include "services/enable_depth.h"
 #include "support/engine_fixture.h"
 #include "support/vector_expect.h"
@@ -98,4 +100,36 @@ TEST_F(SceneHelpers, ABillboardFacesTheWayTheMainCameraLooksAfterItMovedThisFram
     step(3);
     testing_support::expectNear(sign->transform().forward(), camera->transform().forward());
     testing_support::expectNear(sign->transform().up(), camera->transform().up());
+}
+
+TEST_F(SceneHelpers, TheCustomCursorFollowsThePointerInPlaceOfTheSystemOne) {
+    engine->input().mutableState().screenSize = {540.f, 960.f};  // half the canvas's units
+    engine::GameObject* canvas = make("Canvas");
+    canvas->addComponent<engine::ui::UIRect>()->sizeDelta = {1080.f, 1920.f};
+    engine::GameObject* panel = make("Panel", canvas);
+    auto* panelRect = panel->addComponent<engine::ui::UIRect>();
+    panelRect->anchorMin = panelRect->anchorMax = {0.75f, 0.25f};
+    panelRect->sizeDelta = {200.f, 200.f};
+    engine::GameObject* picture = make("Pointer", panel);
+    auto* rect = picture->addComponent<engine::ui::UIRect>();
+    rect->sizeDelta = {64.f, 64.f};
+    rect->pivot = {0.f, 1.f};  // the tip at the top left
+    engine::GameObject* holder = make("Cursor");
+    holder->setActive(false);
+    holder->addComponent<CustomCursor>()->customCursor = picture;
+    holder->setActive(true);
+    EXPECT_FALSE(engine->input().cursorVisible());
+
+    for (engine::Vec2 at : {engine::Vec2{100.f, 200.f}, engine::Vec2{530.f, 20.f}}) {
+        platform.input.hold(at);
+        step();
+        auto placed = engine::ui::placementOf(*picture, {540.f, 960.f});
+        ASSERT_TRUE(placed);
+        EXPECT_NEAR(placed->origin.x, at.x, 1e-3f);
+        EXPECT_NEAR(placed->origin.y, at.y, 1e-3f);
+        EXPECT_TRUE(picture->activeInHierarchy());
+    }
+    world().destroy(holder);
+    step();
+    EXPECT_TRUE(engine->input().cursorVisible());
 }
