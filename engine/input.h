@@ -69,7 +69,8 @@ public:
     /// The safe area (x, y, width, height) in pixels; the whole screen when none is known.
     Vec4 safeArea() const {
         const Vec4& a = state_.safeArea;
-        return a.z > 0.f && a.w > 0.f ? a : Vec4{0.f, 0.f, state_.screenSize.x, state_.screenSize.y};
+        return a.z > 0.f && a.w > 0.f ? a
+                                      : Vec4{0.f, 0.f, state_.screenSize.x, state_.screenSize.y};
     }
     float dpi() const { return state_.dpi; }
 

@@ -49,8 +49,8 @@ public:
     /// Registers (or updates) a channel; notifications are sent on a registered channel.
     virtual void registerChannel(const NotificationChannel& channel) = 0;
     /// Schedules `notification`, replacing any pending one with the same identifier.
-    virtual void sendNotification(const LocalNotification& notification,
-                                  std::string_view channelId, int id) = 0;
+    virtual void sendNotification(const LocalNotification& notification, std::string_view channelId,
+                                  int id) = 0;
     /// Cancels the pending notification `id`; nothing happens when there is none.
     virtual void cancelNotification(int id) = 0;
     /// Removes every notification shown in the system's notification area.

@@ -16,15 +16,15 @@ using json = nlohmann::ordered_json;
 
 json toJson(int id, const FileNotifications::Entry& e) {
     const engine::LocalNotification& n = e.notification;
-    return json{{"id", id},
-                {"channel", e.channel},
-                {"title", n.title},
-                {"text", n.text},
-                {"number", n.number},
-                {"data", n.intentData},
-                {"fireTime", std::chrono::duration_cast<std::chrono::seconds>(
-                                 n.fireTime.time_since_epoch())
-                                 .count()}};
+    return json{
+        {"id", id},
+        {"channel", e.channel},
+        {"title", n.title},
+        {"text", n.text},
+        {"number", n.number},
+        {"data", n.intentData},
+        {"fireTime",
+         std::chrono::duration_cast<std::chrono::seconds>(n.fireTime.time_since_epoch()).count()}};
 }
 
 template <class T>
@@ -63,8 +63,7 @@ FileNotifications::FileNotifications(std::filesystem::path file, std::optional<i
     if (!openedFrom) return;
     const Entry* found = nullptr;
     if (auto it = delivered_.find(*openedFrom); it != delivered_.end()) found = &it->second;
-    if (auto it = pending_.find(*openedFrom); !found && it != pending_.end())
-        found = &it->second;
+    if (auto it = pending_.find(*openedFrom); !found && it != pending_.end()) found = &it->second;
     if (found)
         opened_ = engine::NotificationIntent{*openedFrom, found->channel, found->notification};
     else
@@ -116,8 +115,7 @@ void FileNotifications::write() {
     if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
     // Texts come from the game; a broken UTF-8 sequence must not lose the whole file.
-    if (writeFileAtomically(file_, j.dump(2, ' ', false, json::error_handler_t::replace),
-                            &error))
+    if (writeFileAtomically(file_, j.dump(2, ' ', false, json::error_handler_t::replace), &error))
         dirty_ = false;
     else
         engine::log::error("Notification file not written: {}", error);

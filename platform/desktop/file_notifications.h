@@ -3,8 +3,8 @@
 // data folder, so that they outlast the game and a launcher can read them; the file is
 // replaced atomically on every change. The notification that opened the app comes from
 // the command line (its identifier, looked up in the file as it was at start-up). A reminder
-// that falls due while the game runs (after the first update) moves to the delivered list and is shown on the
-// display, when there is one.
+// that falls due while the game runs (after the first update) moves to the delivered list and is
+// shown on the display, when there is one.
 //
 // File: {"pending": [entry...], "delivered": [entry...]}, each entry
 // {"id", "channel", "title", "text", "number", "data", "fireTime"}, fireTime in whole
@@ -35,16 +35,14 @@ public:
     ~FileNotifications() override;
 
     void registerChannel(const engine::NotificationChannel& channel) override;
-    void sendNotification(const engine::LocalNotification& notification,
-                          std::string_view channelId, int id) override;
+    void sendNotification(const engine::LocalNotification& notification, std::string_view channelId,
+                          int id) override;
     void cancelNotification(int id) override;
     void cancelAllDisplayedNotifications() override;
-    std::optional<engine::NotificationIntent> lastNotificationIntent() override {
-        return opened_;
-    }
+    std::optional<engine::NotificationIntent> lastNotificationIntent() override { return opened_; }
 
-    /// Once a frame: delivers the reminders that fell due since the first update and writes the file when anything
-    /// changed since the last write.
+    /// Once a frame: delivers the reminders that fell due since the first update and writes the
+    /// file when anything changed since the last write.
     void update(engine::WallClock::time_point now);
 
     const std::map<int, Entry>& pending() const { return pending_; }

@@ -4,9 +4,9 @@
 // analytics event and vibration recorded for inspection.
 
 #include "engine/engine.h"
-#include "platform/headless/scripted_notifications.h"
 #include "platform/headless/scripted_app_store.h"
 #include "platform/headless/scripted_http.h"
+#include "platform/headless/scripted_notifications.h"
 #include "platform/headless/scripted_video_ads.h"
 
 #include <functional>

@@ -38,8 +38,8 @@ void ScriptedNotifications::deliverDue(engine::WallClock::time_point now) {
 }
 
 bool ScriptedNotifications::openFrom(int id) {
-    auto shown = std::find_if(displayed.begin(), displayed.end(),
-                              [&](const Sent& s) { return s.id == id; });
+    auto shown =
+        std::find_if(displayed.begin(), displayed.end(), [&](const Sent& s) { return s.id == id; });
     const Sent* found = shown != displayed.end() ? &*shown : nullptr;
     if (!found && pending.count(id)) found = &pending.at(id);
     if (!found) return false;

@@ -20,8 +20,8 @@ public:
     };
 
     void registerChannel(const engine::NotificationChannel& channel) override;
-    void sendNotification(const engine::LocalNotification& notification,
-                          std::string_view channelId, int id) override;
+    void sendNotification(const engine::LocalNotification& notification, std::string_view channelId,
+                          int id) override;
     void cancelNotification(int id) override;
     void cancelAllDisplayedNotifications() override;
     std::optional<engine::NotificationIntent> lastNotificationIntent() override {

@@ -88,7 +88,7 @@ TEST_F(SettingsScreen, EachSwitchFlipsItsStoredKeyBothWays) {
     struct Case {
         const char* row;
         const char* key;
-        int fresh;   // the key after one press on a fresh install
+        int fresh;  // the key after one press on a fresh install
         bool onAfterOne;
     };
     const Case cases[] = {
@@ -190,7 +190,8 @@ TEST_F(SettingsScreen, AProgressResetAsksFirstAndThenErasesEverything) {
     EXPECT_FLOAT_EQ(slider("Sound").value(), 1.f);
     ASSERT_NE(engine->toasts().current(), nullptr);
     step(3);
-    EXPECT_EQ(UserData::FromJson(store.getString(Profile::SAVE_NAME, "")).value_or(UserData{}).coins, 0);
+    EXPECT_EQ(
+        UserData::FromJson(store.getString(Profile::SAVE_NAME, "")).value_or(UserData{}).coins, 0);
 }
 
 TEST_F(SettingsScreen, TheHomeScreensSettingsButtonOpensIt) {

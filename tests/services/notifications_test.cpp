@@ -47,7 +47,8 @@ protected:
         return platform.analytics.names(RecordedEvent::Service::App);
     }
 
-    static constexpr WallClock::time_point kDay1 = platform::headless::HeadlessPlatform::kDefaultClockStart;
+    static constexpr WallClock::time_point kDay1 =
+        platform::headless::HeadlessPlatform::kDefaultClockStart;
 
     engine::log::Capture logs;
     platform::SqliteStore store;
@@ -92,10 +93,10 @@ TEST_F(Launches, ALaunchClearsTheAreaAndTheOldRemindersAndSchedulesThePlanASecon
         auto after = sent.notification.fireTime - (kDay1 + hours(e.hours));
         EXPECT_GE(after, seconds(1));
         EXPECT_LE(after, std::chrono::milliseconds(1100));
-        EXPECT_EQ(logs.count(engine::log::Level::Info,
-                             std::string("Notification schedule Wealth Run") + kReminderText +
-                                 std::to_string(e.id)),
-                  1);
+        EXPECT_EQ(
+            logs.count(engine::log::Level::Info, std::string("Notification schedule Wealth Run") +
+                                                     kReminderText + std::to_string(e.id)),
+            1);
     }
     EXPECT_EQ(n.sent[0].notification.fireTime + hours(48), n.sent[1].notification.fireTime);
     EXPECT_EQ(n.sent[0].notification.fireTime + hours(84), n.sent[2].notification.fireTime);
@@ -148,9 +149,13 @@ TEST_F(Launches, OpeningFromAReminderIsReportedToTheAppSdkOnceItIsReady) {
         std::vector<std::string> reported;
     };
     const Case cases[] = {
-        {"the 72-hour reminder", engine::DependencyStatus::Available, 1,
+        {"the 72-hour reminder",
+         engine::DependencyStatus::Available,
+         1,
          {"Notification_OPen_WakeUp_2"}},
-        {"the 24-hour reminder", engine::DependencyStatus::Available, 0,
+        {"the 24-hour reminder",
+         engine::DependencyStatus::Available,
+         0,
          {"Notification_OPen_WakeUp_1"}},
         {"an SDK that never gets ready", engine::DependencyStatus::UnavailableMissing, 1, {}},
     };

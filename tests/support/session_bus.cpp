@@ -2,14 +2,14 @@
 
 #include <dbus/dbus.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -50,9 +50,8 @@ SessionBus::SessionBus() {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string config = "--config-file=" + configFile_;
-    char* argv[] = {const_cast<char*>("dbus-daemon"), config.data(),
-                    const_cast<char*>("--nofork"), const_cast<char*>("--print-address=1"),
-                    nullptr};
+    char* argv[] = {const_cast<char*>("dbus-daemon"), config.data(), const_cast<char*>("--nofork"),
+                    const_cast<char*>("--print-address=1"), nullptr};
     int spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);

@@ -2,10 +2,10 @@
 // A private D-Bus session bus for a test (a dbus-daemon of its own, stopped at the end), and
 // a stand-in for the desktop's notification service on it that records what it is asked.
 
+#include <sys/types.h>
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
