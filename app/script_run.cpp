@@ -32,7 +32,7 @@ public:
         const StateKey& state = game->stateManager.CurrentStateKey();
         const char* result = state == StateKey(Gameplay::GameState::Win)    ? "win"
                              : state == StateKey(Gameplay::GameState::Lose) ? "lose"
-                                                                           : nullptr;
+                                                                            : nullptr;
         if (!result) return;
         runs_.push_back({{"level", level_}, {"result", result}, {"earnedGem", game->EarnedGem}});
         ended_ = game;
@@ -62,8 +62,9 @@ int runScript(const std::string& file, engine::Engine& e,
     auto text = readFile(file);
     auto script = text ? platform::headless::parseInputScript(*text, error) : std::nullopt;
     if (!script) {
-        std::cerr << "The script '" << file << "' cannot be played: "
-                  << (text ? error : "it cannot be read") << "." << std::endl;
+        std::cerr << "The script '" << file
+                  << "' cannot be played: " << (text ? error : "it cannot be read") << "."
+                  << std::endl;
         return kExitUnreadable;
     }
 

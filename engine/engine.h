@@ -2,14 +2,17 @@
 // The engine: clocks, scheduler, resources, the object world, input, randomness and the
 // platform services, driven one frame at a time by a backend (headless or desktop).
 //
-// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here), per-frame callbacks, routines and
-// delayed calls, late callbacks, tweens, end of frame (destruction, scene loads), render.
+// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here),
+// per-frame callbacks, routines and delayed calls, late callbacks, tweens, end of frame
+// (destruction, scene loads), render.
 
 #include "engine/analytics.h"
 #include "engine/app_info.h"
+#include "engine/app_store.h"
 #include "engine/audio.h"
 #include "engine/handlers.h"
 #include "engine/haptics.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/links.h"
@@ -20,6 +23,7 @@
 #include "engine/time.h"
 #include "engine/type_registry.h"
 #include "engine/ui/pointer_dispatch.h"
+#include "engine/video_ads.h"
 #include "engine/world.h"
 
 #include <filesystem>
@@ -39,6 +43,9 @@ struct Services {
     AppAnalytics* appAnalytics = nullptr;
     Haptics* haptics = nullptr;
     LinkOpener* links = nullptr;
+    HttpClient* http = nullptr;
+    VideoAdSdk* videoAds = nullptr;
+    AppStore* appStore = nullptr;
     /// Real seconds the coming frame takes; headless answers exactly 1/60.
     std::function<float()> frameClock;
     /// Draws the finished frame.
@@ -79,6 +86,9 @@ public:
     AppAnalytics& appAnalytics();
     Haptics& haptics();
     LinkOpener& links();
+    HttpClient& http();
+    VideoAdSdk& videoAds();
+    AppStore& appStore();
 
     /// Runs one frame.
     void step();
@@ -93,8 +103,9 @@ public:
     /// Pause notice (the app going to the background or coming back).
     void pause(bool paused);
     /// Quit notices and the destruction of every object; the engine then stops stepping.
+    /// Asked for during a frame, it happens when that frame is over.
     void quit();
-    bool hasQuit() const { return quit_; }
+    bool hasQuit() const { return quit_ || quitAsked_; }
 
     /// Delayed call that nobody owns, on game or real time.
     void delayedCall(float seconds, bool realtime, std::function<void()> fn);
@@ -122,6 +133,8 @@ private:
     bool hooksDirty_ = false;
     std::vector<std::function<void()>> teardown_;
     int nextHookId_ = 1;
+    bool stepping_ = false;
+    bool quitAsked_ = false;
     bool quit_ = false;
 };
 

@@ -38,8 +38,8 @@ void CollectAnimation::onEnable() {
     }
 }
 
-void CollectAnimation::Collect(std::function<void()> onComplete,
-                               std::function<void(float)> onStep, float speed) {
+void CollectAnimation::Collect(std::function<void()> onComplete, std::function<void(float)> onStep,
+                               float speed) {
     engine::Vec2 screen = engine::input().screenSize();
     auto own = engine::ui::placementOf(gameObject(), screen);
     auto goal = target ? engine::ui::placementOf(target->gameObject(), screen) : std::nullopt;

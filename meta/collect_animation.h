@@ -30,8 +30,7 @@ public:
 
     /// Plays the burst: `onStep` gets each arriving icon's fraction, `onComplete` runs once
     /// at the end (which does not wait for the last icons). Either may be empty.
-    void Collect(std::function<void()> onComplete, std::function<void(float)> onStep,
-                 float speed);
+    void Collect(std::function<void()> onComplete, std::function<void(float)> onStep, float speed);
 
     void visitFields(engine::FieldVisitor& v) override;
 

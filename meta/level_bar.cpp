@@ -33,7 +33,8 @@ void LevelBar::onEnable() {
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelWarmup>(this));
     bus->AddListener(GameEvent::OnLevelStart,
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelStart>(this));
-    bus->AddListener(GameEvent::OnLevelEnd, EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
+    bus->AddListener(GameEvent::OnLevelEnd,
+                     EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
 }
 
 void LevelBar::onDisable() {
@@ -43,7 +44,8 @@ void LevelBar::onDisable() {
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelWarmup>(this));
     bus->RemoveEvent(GameEvent::OnLevelStart,
                      EventManager::OnEvent::Bind<&LevelBar::OnLevelStart>(this));
-    bus->RemoveEvent(GameEvent::OnLevelEnd, EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
+    bus->RemoveEvent(GameEvent::OnLevelEnd,
+                     EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
 }
 
 void LevelBar::Init(int level) {
@@ -56,20 +58,23 @@ void LevelBar::Init(int level) {
     dotAmount = dots->childCount();
     // A bar without dots has no chapters to count.
     if (dotAmount < 1) return;
-    chapterIndex = (level - 1) / dotAmount;
+    // In 64 bits: the chapter of the largest level number has dots numbered beyond it.
+    const int64_t before = int64_t(level) - 1;
+    chapterIndex = static_cast<int>(before / dotAmount);
     for (int i = 0; i < dotAmount; ++i) {
         engine::Transform& dot = *dots->child(i);
         engine::Transform* label = dot.child(3);
-        engine::ui::Text* text = label ? label->gameObject().getComponent<engine::ui::Text>() : nullptr;
+        engine::ui::Text* text =
+            label ? label->gameObject().getComponent<engine::ui::Text>() : nullptr;
         if (!text) continue;
-        int number = chapterIndex * dotAmount + i + 1;
+        int64_t number = int64_t(chapterIndex) * dotAmount + i + 1;
         text->text = std::to_string(number);
         SetStatus(dot, number == level ? 2 : number < level ? 1 : 0);
         SetSpecial(dot, number % dotAmount == 0);
     }
     // One dot has no line to fill.
     if (fill && dotAmount > 1)
-        fill->fillAmount = (1.f / float(dotAmount - 1)) * float((level - 1) % dotAmount);
+        fill->fillAmount = (1.f / float(dotAmount - 1)) * float(before % dotAmount);
 }
 
 void LevelBar::SetStatus(engine::Transform& dot, int status) {
@@ -92,13 +97,10 @@ void LevelBar::OnLevelEnd(GameEvent, engine::Component*, const EventParam&) {
         if (!current || !current->gameObject().activeSelf()) continue;
         dot.setLocalScale(engine::Vec3(0.9f));
         engine::Ref<engine::Transform> done(&dot);
-        tw::scaleTo(dot, 1.1f, 0.35f)
-            .setDelay(1.f)
-            .setEase(tw::Ease::InOutBack)
-            .onComplete([done] {
-                if (!done) return;
-                showChild(*done, 1, true);
-                showChild(*done, 2, false);
-            });
+        tw::scaleTo(dot, 1.1f, 0.35f).setDelay(1.f).setEase(tw::Ease::InOutBack).onComplete([done] {
+            if (!done) return;
+            showChild(*done, 1, true);
+            showChild(*done, 2, false);
+        });
     }
 }

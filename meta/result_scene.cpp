@@ -8,6 +8,7 @@
 #include "services/ads.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tw = engine::tween;
 
@@ -41,6 +42,14 @@ void ResultScene::visitHandlers(engine::HandlerVisitor& v) {
 
 std::string ResultScene::PercentText(float value) {
     return std::to_string(static_cast<int>(engine::roundHalfEven(value * 100.f))) + "%";
+}
+
+void ResultScene::Pay(int gems) {
+    Profile* profile = Profile::Instance();
+    if (!profile) return;
+    // A balance at the top of its range stays there rather than wrap round.
+    int64_t balance = int64_t(profile->Coins()) + gems;
+    profile->Coins(static_cast<int>(std::min<int64_t>(balance, std::numeric_limits<int>::max())));
 }
 
 int ResultScene::RunGems() {
@@ -91,7 +100,8 @@ void ResultScene::Open() {
     } catch (...) {
     }
     if (xGemButton)
-        xGemButton->interactable = AdManager::Instance && AdManager::Instance->IsRewardedVideoReady();
+        xGemButton->interactable =
+            AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
     FillSkinBar();
     if (gemFX) gemFX->setActive(false);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-15", 1.f);
@@ -115,16 +125,19 @@ void ResultScene::FillSkinBar() {
     float to = std::min(from + kSkinStep, 1.f);
     profile->SkinProgress(to);
     engine::Ref<ResultScene> self(this);
-    tw::value(from, to, kBarTime, [self](float value) {
-        if (!self) return;
-        if (self->fillSkin) self->fillSkin->fillAmount = value;
-        if (self->percentText) self->percentText->text = PercentText(value);
-    }).setEase(tw::Ease::Linear).onComplete([self] {
-        Profile* p = Profile::Instance();
-        if (!self || !self->percentText || !p || p->SkinProgress() < 1.f) return;
-        ShopManager* shop = ShopManager::Instance();
-        self->percentText->text = shop && shop->IsFullSkin() ? "COMING SOON" : "NEW SKIN";
-    });
+    tw::value(from, to, kBarTime,
+              [self](float value) {
+                  if (!self) return;
+                  if (self->fillSkin) self->fillSkin->fillAmount = value;
+                  if (self->percentText) self->percentText->text = PercentText(value);
+              })
+        .setEase(tw::Ease::Linear)
+        .onComplete([self] {
+            Profile* p = Profile::Instance();
+            if (!self || !self->percentText || !p || p->SkinProgress() < 1.f) return;
+            ShopManager* shop = ShopManager::Instance();
+            self->percentText->text = shop && shop->IsFullSkin() ? "COMING SOON" : "NEW SKIN";
+        });
 }
 
 void ResultScene::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
@@ -144,8 +157,7 @@ void ResultScene::OnCloseClicked() {
     LockRewardButtons();
     invokeRealtime(0.5f, [this] {
         Ads::Instance()->ShowInterstitial(std::string("none"));
-        Profile* profile = Profile::Instance();
-        profile->Coins(profile->Coins() + RunGems());
+        Pay(RunGems());
         Close();
     });
 }
@@ -155,8 +167,7 @@ void ResultScene::OnReplayClicked() {
     rewardPaid_ = true;
     LockRewardButtons();
     Ads::Instance()->ShowInterstitial(true);
-    Profile* profile = Profile::Instance();
-    profile->Coins(profile->Coins() + RunGems());
+    Pay(RunGems());
     SceneMaster::Instance()->ReloadScene(SceneID::Gameplay);
     SceneMaster::Instance()->CloseScene(SceneID::Result);
 }
@@ -171,8 +182,7 @@ void ResultScene::OnXGemClicked() {
             self->LockRewardButtons();
             int reward = RunGems() * X_GEM;
             auto pay = [self, reward] {
-                Profile* profile = Profile::Instance();
-                profile->Coins(profile->Coins() + reward);
+                Pay(reward);
                 if (self) self->Close();
             };
             CollectAnimation* burst = self->collectAnimation.get();
@@ -180,14 +190,15 @@ void ResultScene::OnXGemClicked() {
                 pay();
                 return;
             }
-            burst->Collect(pay,
-                           [self, reward](float p) {
-                               Profile* profile = Profile::Instance();
-                               if (!self || !self->globalGemText || !profile) return;
-                               float shown = float(profile->Coins()) + float(reward) * engine::clamp01(p);
-                               self->globalGemText->text = std::to_string(int(std::ceil(shown)));
-                           },
-                           10.f);
+            burst->Collect(
+                pay,
+                [self, reward](float p) {
+                    Profile* profile = Profile::Instance();
+                    if (!self || !self->globalGemText || !profile) return;
+                    float shown = float(profile->Coins()) + float(reward) * engine::clamp01(p);
+                    self->globalGemText->text = std::to_string(int(std::ceil(shown)));
+                },
+                10.f);
         },
         "");
 }

@@ -50,6 +50,8 @@ private:
     void Open();
     /// The run's gems, EarnedGem / 10; none without a run.
     static int RunGems();
+    /// Adds gems to the balance.
+    static void Pay(int gems);
     void LockRewardButtons();
     void ShowSkinInProgress();
     void FillSkinBar();

@@ -7,9 +7,10 @@
 namespace engine::ui {
 
 /// The top-most widget under `point` that takes pointer hits: an active image that is a
-/// raycast target, or an interactable button, with a rectangle of some size. Subtrees under a canvas group that does not
-/// block raycasts are skipped; a group that is not interactable makes its buttons count as
-/// not interactable (its images still take hits). Null when the point is over no widget.
+/// raycast target, or an interactable button, with a rectangle of some size. Subtrees under a
+/// canvas group that does not block raycasts are skipped; a group that is not interactable makes
+/// its buttons count as not interactable (its images still take hits). Null when the point is over
+/// no widget.
 const GameObject* topmostHit(World& world, Vec2 point, Vec2 screenSize);
 
 /// Whether `point` lies over a widget that takes pointer hits, in the loaded scenes and the

@@ -28,8 +28,8 @@ Placement placeCanvas(const UIRect& root, Vec2 screenSize) {
 Placement placeChild(const Placement& parent, const UIRect* own, const GameObject& object) {
     RectValues r = valuesOf(own);
     const Transform& t = object.transform();
-    Vec2 offset = own ? r.anchoredPosition + Vec2(t.localPosition().x, t.localPosition().y)
-                      : Vec2(0.f);
+    Vec2 offset =
+        own ? r.anchoredPosition + Vec2(t.localPosition().x, t.localPosition().y) : Vec2(0.f);
     Vec2 span = parent.rectMax - parent.rectMin;
     Vec2 anchorLow = parent.rectMin + r.anchorMin * span;
     Vec2 anchorHigh = parent.rectMin + r.anchorMax * span;
@@ -40,8 +40,17 @@ Placement placeChild(const Placement& parent, const UIRect* own, const GameObjec
             -size * r.pivot, size * (Vec2(1.f) - r.pivot)};
 }
 
+// The walk visits every object of the world, most of them not widgets: an exact type test
+// is much cheaper than the general component lookup.
+template <class T>
+const T* own(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (typeid(*c) == typeid(T) && !c->destroyPending()) return static_cast<const T*>(c.get());
+    return nullptr;
+}
+
 const CanvasGroup* liveGroup(const GameObject& object) {
-    const CanvasGroup* group = object.getComponent<CanvasGroup>();
+    const CanvasGroup* group = own<CanvasGroup>(object);
     return group && group->isActiveAndEnabled() ? group : nullptr;
 }
 
@@ -51,7 +60,7 @@ struct Collector {
 
     void visit(const GameObject& object, const Placement* parent, Widget inherited) {
         if (!object.activeSelf() || object.destroyPending()) return;
-        const UIRect* rect = object.getComponent<UIRect>();
+        const UIRect* rect = own<UIRect>(object);
         std::optional<Placement> own;
         if (parent)
             own = placeChild(*parent, rect, object);
@@ -68,11 +77,12 @@ struct Collector {
             w.rect = own->screen();
             w.pivot = own->origin;
             w.pixelsPerUnit = own->scale;
-            w.rotation = parent ? object.transform().localEulerAngles().z : 0.f;
+            const Quat& turn = object.transform().localRotation();
+            if (parent && turn != identityRotation())
+                w.rotation = object.transform().localEulerAngles().z;
             out.push_back(w);
         }
-        for (const auto& child : object.children())
-            visit(*child, own ? &*own : nullptr, inherited);
+        for (const auto& child : object.children()) visit(*child, own ? &*own : nullptr, inherited);
     }
 
     void scene(const Scene& s) {

@@ -82,7 +82,8 @@ void PointerDispatch::update(World& world, Input& input) {
     if (s.pointerHeld) {
         if (!input.pointerTakenByUI()) return;
         float threshold = kDragThreshold * std::max(1.f, s.dpi / 160.f);
-        if (ScrollRect* sr = scroll_.get(); sr && !dragging_ && glm::distance(at, pressAt_) > threshold) {
+        if (ScrollRect* sr = scroll_.get();
+            sr && !dragging_ && glm::distance(at, pressAt_) > threshold) {
             if (Button* b = button_.get()) b->setPressed(false);
             button_.reset();
             dragging_ = true;
@@ -99,7 +100,8 @@ void PointerDispatch::update(World& world, Input& input) {
 
     if (s.pointerReleased) {
         Ref<Button> clicked;
-        if (Button* b = button_.get(); b && canClick(*b) && under(world, at, screen, b->gameObject()))
+        if (Button* b = button_.get();
+            b && canClick(*b) && under(world, at, screen, b->gameObject()))
             clicked = b;
         release();
         if (Button* b = clicked.get()) b->click();

@@ -10,8 +10,8 @@
 //   a small distance: the button's press is dropped (no click) and the content follows the
 //   pointer.
 
-#include "engine/object.h"
 #include "engine/math.h"
+#include "engine/object.h"
 
 namespace engine {
 class Input;

@@ -83,6 +83,9 @@ engine::Services HeadlessPlatform::services() {
     s.appAnalytics = &analytics;
     s.haptics = &haptics;
     s.links = &links;
+    s.http = httpOverride_ ? httpOverride_ : &http;
+    s.videoAds = &videoAds;
+    s.appStore = &appStore;
     s.frameClock = [] { return engine::Time::kHeadlessFrame; };
     return s;
 }

@@ -20,9 +20,9 @@ struct KeyName {
     const char* name;
     engine::Key key;
 };
-constexpr KeyName kKeys[] = {{"Left", engine::Key::Left},     {"Right", engine::Key::Right},
-                             {"Up", engine::Key::Up},         {"Down", engine::Key::Down},
-                             {"Space", engine::Key::Space},   {"Escape", engine::Key::Escape},
+constexpr KeyName kKeys[] = {{"Left", engine::Key::Left},   {"Right", engine::Key::Right},
+                             {"Up", engine::Key::Up},       {"Down", engine::Key::Down},
+                             {"Space", engine::Key::Space}, {"Escape", engine::Key::Escape},
                              {"Enter", engine::Key::Enter}};
 
 bool readPoint(const json& j, engine::Vec2& out) {

@@ -48,8 +48,8 @@ using Names = std::vector<std::string>;
 TEST_F(ScriptedSession, AFreshInstallGoesThroughConsentHomeARunAndTheResultToTheNextRun) {
     json s = play(kFirstSession, "--store " + store());
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(s["scenes"].get<Names>(), (Names{"Main", "Gameplay", "CCPAScene", "Gameplay",
-                                                "Home", "Result", "Gameplay", "Home"}));
+    EXPECT_EQ(s["scenes"].get<Names>(), (Names{"Main", "Gameplay", "CCPAScene", "Gameplay", "Home",
+                                               "Result", "Gameplay", "Home"}));
     ASSERT_EQ(s["runs"].size(), 1u);
     const json& run = s["runs"][0];
     EXPECT_EQ(run["level"], 1);

@@ -1,7 +1,7 @@
 // The burst of icons that flies to the balance counter.
 
-#include "engine/ui/layout.h"
 #include "meta/collect_animation.h"
+#include "engine/ui/layout.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -13,11 +13,12 @@ using testing_support::widgetJson;
 // at a move speed of 10.
 const std::string kBurst =
     widgetJson("Counter", {100, 1500}, {80, 80}, "") + "," +
-    widgetJson("Burst", {100, 500}, {80, 80},
-               R"({"type": "CollectAnimation", "target": "Canvas/Counter", "amount": 10, "radius": 150,
+    widgetJson(
+        "Burst", {100, 500}, {80, 80},
+        R"({"type": "CollectAnimation", "target": "Canvas/Counter", "amount": 10, "radius": 150,
                    "stepEvent": [{"target": "Listener", "handler": "Value"}],
                    "completeEvent": [{"target": "Listener", "handler": "Hit"}]})",
-               widgetJson("Icon", {40, 40}, {40, 40}, R"({"type": "Image"})"));
+        widgetJson("Icon", {40, 40}, {40, 40}, R"({"type": "Image"})"));
 
 class Burst : public UITest {
 protected:
@@ -45,9 +46,10 @@ TEST_F(Burst, IconsArriveOneByOneAndTheEndComesBeforeTheLastOfThem) {
     std::vector<std::pair<float, double>> steps;
     double completedAt = -1;
     double start = engine->time().realtimeSinceStartup();
-    burst->Collect([&] { completedAt = engine->time().realtimeSinceStartup() - start; },
-                   [&](float p) { steps.emplace_back(p, engine->time().realtimeSinceStartup() - start); },
-                   10.f);
+    burst->Collect(
+        [&] { completedAt = engine->time().realtimeSinceStartup() - start; },
+        [&](float p) { steps.emplace_back(p, engine->time().realtimeSinceStartup() - start); },
+        10.f);
     step(20);
     EXPECT_EQ(shownIcons(), 10);
     step(180);
@@ -67,11 +69,15 @@ TEST_F(Burst, IconsArriveOneByOneAndTheEndComesBeforeTheLastOfThem) {
 
 TEST_F(Burst, AnIconLandsOnTheCounter) {
     std::vector<engine::Vec2> landed;
-    burst->Collect({}, [&](float) {
-        for (auto& icon : burst->icons)
-            if (icon->gameObject().activeSelf() && landed.empty())
-                landed.push_back(engine::ui::screenRectOf(icon->gameObject(), {1080, 1920})->center());
-    }, 10.f);
+    burst->Collect(
+        {},
+        [&](float) {
+            for (auto& icon : burst->icons)
+                if (icon->gameObject().activeSelf() && landed.empty())
+                    landed.push_back(
+                        engine::ui::screenRectOf(icon->gameObject(), {1080, 1920})->center());
+        },
+        10.f);
     step(200);
     ASSERT_FALSE(landed.empty());
     EXPECT_NEAR(landed[0].x, 100.f, 1e-2f);

@@ -1,8 +1,8 @@
 // The home screen and its widgets, on the game's own "Home" scene.
 
+#include "meta/home_scene.h"
 #include "engine/ui/button.h"
 #include "meta/coin_widgets.h"
-#include "meta/home_scene.h"
 #include "meta/level_bar.h"
 #include "meta/profile.h"
 #include "platform/headless/widget_path.h"
@@ -52,7 +52,7 @@ TEST_F(HomeScreen, ShowsTheLevelAndKeepsTheBalanceCurrent) {
 // special icon in place of the number.
 struct ChapterCase {
     int level;
-    std::vector<int> numbers;
+    std::vector<long long> numbers;
     std::string marks;
     float fill;
 };
@@ -80,22 +80,28 @@ TEST_P(ChapterBar, NumbersTheChapterMarksItsDotsAndFillsTheLine) {
     engine::Transform& dots = *bar->dotGroup;
     ASSERT_EQ(dots.childCount(), 5);
     EXPECT_EQ(bar->dotAmount, 5);
-    std::vector<int> numbers;
+    std::vector<long long> numbers;
     for (int i = 0; i < 5; ++i)
-        numbers.push_back(
-            std::stoi(dots.child(i)->child(3)->gameObject().getComponent<engine::ui::Text>()->text));
+        numbers.push_back(std::stoll(
+            dots.child(i)->child(3)->gameObject().getComponent<engine::ui::Text>()->text));
     EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(marksOf(dots), c.marks);
     EXPECT_FLOAT_EQ(bar->fill->fillAmount, c.fill);
     EXPECT_TRUE(bar->gameObject().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ChapterBar,
-                         ::testing::Values(ChapterCase{1, {1, 2, 3, 4, 5}, "caaaA", 0.f},
-                                           ChapterCase{5, {1, 2, 3, 4, 5}, "ddddC", 1.f},
-                                           ChapterCase{6, {6, 7, 8, 9, 10}, "caaaA", 0.f},
-                                           ChapterCase{7, {6, 7, 8, 9, 10}, "dcaaA", 0.25f}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ChapterBar,
+    ::testing::Values(ChapterCase{1, {1, 2, 3, 4, 5}, "caaaA", 0.f},
+                      ChapterCase{5, {1, 2, 3, 4, 5}, "ddddC", 1.f},
+                      ChapterCase{6, {6, 7, 8, 9, 10}, "caaaA", 0.f},
+                      ChapterCase{7, {6, 7, 8, 9, 10}, "dcaaA", 0.25f},
+                      // The largest level's chapter numbers dots past it.
+                      ChapterCase{2147483647,
+                                  {2147483646, 2147483647, 2147483648, 2147483649, 2147483650},
+                                  "dcaaA",
+                                  0.25f}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(HomeScreen, TheBarHidesBelowItsFirstLevel) {
     open(2);
@@ -198,7 +204,8 @@ TEST_F(HomeScreen, HidingOneBalanceWidgetLeavesTheOthersListening) {
 
 TEST_F(HomeScreen, SettingsOpenInPlaceOfEverything) {
     TempContent content;
-    content.write("Scenes/Home.json", R"({"roots": [{"name": "Home", "components": [{"type": "HomeScene"}]}]})");
+    content.write("Scenes/Home.json",
+                  R"({"roots": [{"name": "Home", "components": [{"type": "HomeScene"}]}]})");
     content.write("Scenes/SettingsScene.json", R"({"roots": [{"name": "Settings"}]})");
     start(content.root());
     world().loadScene("Home");

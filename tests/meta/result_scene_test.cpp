@@ -1,9 +1,11 @@
 // The result screen on the game's own "Result" scene, over real runs of test levels.
 
+#include "meta/result_scene.h"
 #include "core/character.h"
 #include "meta/profile.h"
-#include "meta/result_scene.h"
 #include "meta/shop_manager.h"
+#include "platform/headless/scripted_video_ads.h"
+#include "services/ads.h"
 #include "support/run_fixture.h"
 
 #include <fstream>
@@ -140,6 +142,90 @@ TEST_F(ResultScreen, ALossOffersARetryOfTheSameLevelThatPaysTheRun) {
     EXPECT_EQ(profile().Level(), 4);
 }
 
+TEST_F(ResultScreen, AReplayAsksForAnInterstitialThatMustBeShown) {
+    lose(4, 0);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Retry"));
+    // Without an ad configuration none can be shown: the manager logs the miss.
+    EXPECT_EQ(platform.analytics.names(platform::headless::RecordedEvent::Service::Services),
+              std::vector<std::string>{"Ad_Miss_Must_False"});
+}
+
+class RewardedVideo : public ResultScreen {
+protected:
+    void SetUp() override {
+        ResultScreen::SetUp();
+        platform.videoAds.setReady(kRewarded, true);
+    }
+    static constexpr const char* kRewarded = "Rewarded_Android";
+};
+
+TEST_F(RewardedVideo, AFinishedVideoPaysFiveTimesWithABurstThatCountsTheBalanceUp) {
+    profile().Coins(100);
+    win(57);
+    ResultScene& r = *result();
+    ASSERT_TRUE(r.xGemButton->interactable) << "a rewarded video is ready";
+    EXPECT_TRUE(tap("ResultCanvas/Win/XGem"));
+    EXPECT_EQ(platform.videoAds.shown, std::vector<std::string>{kRewarded});
+    EXPECT_FALSE(r.xGemButton->interactable);
+    EXPECT_FALSE(r.gemButton->interactable);
+    // The icons arrive one by one and the counter climbs from 100 towards 125.
+    std::vector<int> shown;
+    for (int i = 0; i < 600 && loaded("Result") && profile().Coins() == 100; ++i) {
+        step();
+        int n = std::stoi(r.globalGemText->text);
+        if (shown.empty() || shown.back() != n) shown.push_back(n);
+    }
+    EXPECT_EQ(profile().Coins(), 125);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), 100);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_LE(shown.back(), 125);
+    step(3);
+    EXPECT_FALSE(loaded("Result"));
+    EXPECT_TRUE(game());
+}
+
+TEST_F(RewardedVideo, ASkippedVideoPaysNothingAndLeavesThePlainCollect) {
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    win(57);
+    ResultScene& r = *result();
+    EXPECT_TRUE(tap("ResultCanvas/Win/XGem"));
+    seconds(3.f);
+    EXPECT_EQ(profile().Coins(), 0);
+    EXPECT_TRUE(loaded("Result"));
+    EXPECT_TRUE(r.gemButton->interactable);
+    EXPECT_TRUE(tap("ResultCanvas/Win/Collect"));
+    seconds(0.6f);
+    EXPECT_EQ(profile().Coins(), 5);
+}
+
+TEST_F(RewardedVideo, SkippingALostLevelMovesOnALevelAndPaysNothing) {
+    lose(4, 30);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Skip"));
+    step(3);
+    EXPECT_EQ(profile().Level(), 5);
+    EXPECT_EQ(profile().Coins(), 0);
+    EXPECT_FALSE(loaded("Result"));
+    ASSERT_TRUE(game());
+    EXPECT_EQ(engineEvents().back(), "StartLevel_5");
+}
+
+TEST_F(RewardedVideo, ASkipWhoseVideoIsSkippedChangesNothing) {
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    lose(4, 30);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Skip"));
+    step(10);
+    EXPECT_EQ(profile().Level(), 4);
+    EXPECT_TRUE(loaded("Result"));
+}
+
+TEST_F(ResultScreen, ABalanceAtTheTopOfItsRangeStaysThere) {
+    profile().Coins(std::numeric_limits<int>::max() - 2);
+    lose(4, 50);
+    EXPECT_TRUE(tap("ResultCanvas/Lose/Retry"));
+    EXPECT_EQ(profile().Coins(), std::numeric_limits<int>::max());
+}
+
 TEST_F(ResultScreen, TheBarMovesOnBySixthWithTheRoundedPercentage) {
     lose(4, 0);
     ResultScene& r = *result();
@@ -233,7 +319,7 @@ TEST_P(PercentCaption, RoundsHalvesToTheEvenNeighbour) {
 INSTANTIATE_TEST_SUITE_P(Values, PercentCaption,
                          ::testing::Values(PercentCase{0.5f, "50%"}, PercentCase{0.625f, "62%"},
                                            PercentCase{0.375f, "38%"},
-                                           PercentCase{0.16666667f, "17%"},
-                                           PercentCase{0.f, "0%"}, PercentCase{1.f, "100%"}));
+                                           PercentCase{0.16666667f, "17%"}, PercentCase{0.f, "0%"},
+                                           PercentCase{1.f, "100%"}));
 
 }  // namespace

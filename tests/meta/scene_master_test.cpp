@@ -1,8 +1,8 @@
 // Scene navigation and the loading overlay, on the game's own "LoadingPanel".
 
+#include "meta/scene_master.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
-#include "meta/scene_master.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The start control of the gameplay scene: the first press on the play area starts the run.
 
+#include "meta/start_control.h"
 #include "core/character.h"
 #include "engine/ui/button.h"
-#include "meta/start_control.h"
 #include "support/run_fixture.h"
 
 namespace {

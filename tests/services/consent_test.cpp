@@ -108,7 +108,8 @@ protected:
 };
 
 TEST_F(StartupScreen, ShowsTheAppsNameThenHandsOverToTheGameplaySceneAfterFiveSeconds) {
-    auto* title = world().findScene("Startup")->find("Canvas/Title")->getComponent<engine::ui::Text>();
+    auto* title =
+        world().findScene("Startup")->find("Canvas/Title")->getComponent<engine::ui::Text>();
     step();
     EXPECT_EQ(title->text, "Wealth Run");
     // Whatever the player does meanwhile.

@@ -106,14 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                  widgetJson("Play", {540, 960}, {400, 200},
                             R"({"type": "Image"}, {"type": "Button", "interactable": false,
                                 "onClick": [{"target": "Listener", "handler": "Hit"}]})")},
-        LockCase{"InALockedGroup",
-                 widgetJson("Group", {540, 960}, {1080, 1920},
-                            R"({"type": "CanvasGroup", "interactable": false})",
-                            button("Play", "Hit", {540, 960}))},
+        LockCase{"InALockedGroup", widgetJson("Group", {540, 960}, {1080, 1920},
+                                              R"({"type": "CanvasGroup", "interactable": false})",
+                                              button("Play", "Hit", {540, 960}))},
         // A panel drawn over the button catches the press.
-        LockCase{"UnderAPanel", button("Play", "Hit") + "," +
-                                    widgetJson("Panel", {540, 960}, {1080, 1920},
-                                               R"({"type": "Image"})")}),
+        LockCase{"UnderAPanel",
+                 button("Play", "Hit") + "," +
+                     widgetJson("Panel", {540, 960}, {1080, 1920}, R"({"type": "Image"})")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pointer, AButtonMadeUnusableBetweenPressAndReleaseDoesNotClick) {
@@ -127,10 +126,9 @@ TEST_F(Pointer, AButtonMadeUnusableBetweenPressAndReleaseDoesNotClick) {
 TEST_F(Pointer, TheTopMostWidgetInDrawOrderTakesThePress) {
     // "Over" is drawn after "Play" and overlaps its right half; a decoration that takes no
     // hits lies over both.
-    loadScreen("Screen",
-               button("Play", "Hit") + "," + button("Over", "Other", {740, 960}) + "," +
-                   widgetJson("Glow", {540, 960}, {1080, 400},
-                              R"({"type": "Image", "raycastTarget": false})"));
+    loadScreen("Screen", button("Play", "Hit") + "," + button("Over", "Other", {740, 960}) + "," +
+                             widgetJson("Glow", {540, 960}, {1080, 400},
+                                        R"({"type": "Image", "raycastTarget": false})"));
     press({700, 960});
     release();
     press({400, 960});

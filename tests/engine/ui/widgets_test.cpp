@@ -171,7 +171,8 @@ TEST_F(DrawOrder, LaterScenesAndThenSurvivingObjectsAreDrawnOver) {
     engine::ui::collectWidgets(world(), {1080, 1920}, widgets);
     std::vector<std::string> names;
     for (const auto& w : widgets) names.push_back(w.object->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Canvas", "A", "B", "B1", "Canvas", "C", "Overlay"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Canvas", "A", "B", "B1", "Canvas", "C", "Overlay"}));
 }
 
 TEST_F(DrawOrder, CanvasGroupsMultiplyAlphaAndPassOnTheirLocks) {
@@ -194,7 +195,8 @@ TEST_F(DrawOrder, CanvasGroupsMultiplyAlphaAndPassOnTheirLocks) {
 
 TEST_F(DrawOrder, AWideScreenFitsTheReferenceHeightAndKeepsEdgesAnchored) {
     // 1280 x 720: 720 / 1920 = 0.375 pixels per unit; the canvas is 3413 units wide.
-    loadScreen("Screen", R"({"name": "Centre", "components": [{"type": "UIRect", "sizeDelta": [400, 400]}]},
+    loadScreen("Screen",
+               R"({"name": "Centre", "components": [{"type": "UIRect", "sizeDelta": [400, 400]}]},
                             {"name": "Corner", "components": [{"type": "UIRect", "anchorMin": [1, 1],
                              "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 100]}]})");
     auto centre = engine::ui::screenRectOf(*find("Canvas/Centre"), {1280, 720});
