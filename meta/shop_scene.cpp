@@ -120,7 +120,7 @@ void ShopScene::RefreshUI() {
     if (priceText) priceText->text = std::to_string(price);
     if (getCoinButton)
         getCoinButton->interactable =
-            AdManager::Instance && AdManager::Instance->IsRewardedVideoReady();
+            AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
 
     // Jump to the worn page's end of the list: its place along the content, rounded.
     engine::ui::ScrollRect* view = scroll.get();

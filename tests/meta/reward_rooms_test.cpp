@@ -209,4 +209,119 @@ TEST_F(ChestVisit, LeavingShowsTheIndicatorForThreeSecondsAndOpensTheGame) {
     EXPECT_FALSE(overlay->loadingObject->activeSelf());
 }
 
+TEST_F(RewardRoom, ARewardedVideoGivesAndWearsTheSkinThenTheBarStartsAgain) {
+    withAds();
+    profile().SkinProgress(1.f);
+    open("RewardSkin");
+    ASSERT_TRUE(tap("RewardCanvas/Claim"));
+    EXPECT_EQ(platform.videoAds.shown, std::vector<std::string>{kRewarded});
+    step(3);
+    EXPECT_TRUE(shop().Owned("Corgi"));
+    EXPECT_EQ(shop().CurrentSkin(), "Corgi");
+    EXPECT_EQ(saved().currentSkin, "Corgi");
+    EXPECT_TRUE(loaded("Gameplay"));
+    EXPECT_FALSE(loaded("RewardSkin"));
+    EXPECT_FLOAT_EQ(profile().SkinProgress(), 0.f);
+    EXPECT_EQ(profile().UnlockSkinIndex(), 1);
+}
+
+TEST_F(RewardRoom, ASkippedVideoGivesNothingAndTheRoomStays) {
+    withAds();
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    open("RewardSkin");
+    ASSERT_TRUE(tap("RewardCanvas/Claim"));
+    step(3);
+    EXPECT_FALSE(shop().Owned("Corgi"));
+    EXPECT_TRUE(loaded("RewardSkin"));
+    EXPECT_EQ(profile().UnlockSkinIndex(), 0);
+}
+
+TEST_F(RewardRoom, SkippingAsksForAnInterstitial) {
+    withAds();
+    open("RewardSkin");
+    ASSERT_TRUE(tap("RewardCanvas/Skip"));
+    EXPECT_EQ(interstitials(), 1);
+    step(3);
+    EXPECT_TRUE(loaded("Gameplay"));
+}
+
+class ChestVisitWithVideos : public ChestVisit {
+protected:
+    /// Opens the chests of `numbers`, in order.
+    void openAll(std::initializer_list<int> numbers) {
+        for (int n : numbers) ASSERT_TRUE(tap(chest(n))) << n;
+    }
+    void moreKeys() {
+        ASSERT_TRUE(tap("ChestCanvas/Get3Key"));
+        step(2);  // the video ends
+    }
+};
+
+TEST_F(ChestVisitWithVideos, OneVideoReachesABestPrizeAtTheFifthOpening) {
+    withAds();
+    visit();
+    room->bestPrizeIndex = 4;
+    const std::string skin = room->rewardSkin;
+    ASSERT_FALSE(skin.empty());
+    openAll({1, 2, 3});
+    moreKeys();
+    EXPECT_EQ(profile().KeyAmount(), 3);
+    EXPECT_EQ(keyIcons(), "www");
+    EXPECT_FALSE(shown("ChestCanvas/Get3Key"));
+    EXPECT_TRUE(shown("ChestCanvas/Close"));
+    openAll({4});
+    int coins = profile().Coins();
+    openAll({5});
+    EXPECT_EQ(profile().Coins(), coins) << "the skin pays no gems";
+    EXPECT_TRUE(shown(chest(5) + "/Special"));
+    EXPECT_TRUE(shown(chest(5) + "/Item"));
+    EXPECT_FALSE(shown(chest(5) + "/Gems"));
+    EXPECT_TRUE(room->itemPreviewMini->transform().isChildOf(find(chest(5) + "/Item/Slot")->transform()));
+    EXPECT_EQ(room->itemPreviewMini->transform().localPosition(), engine::Vec3(0.f));
+    EXPECT_EQ(find(chest(5) + "/Item/Picture")->getComponent<engine::ui::Image>()->sprite,
+              "Skins/Preview/" + skin);
+    EXPECT_TRUE(shop().Owned(skin));
+    EXPECT_EQ(shop().CurrentSkin(), skin);
+    EXPECT_EQ(saved().currentSkin, skin);
+    openAll({6});
+    EXPECT_FALSE(shown(chest(6) + "/Special"));
+    EXPECT_EQ(profile().KeyAmount(), 0);
+    EXPECT_TRUE(shown("ChestCanvas/Get3Key"));
+}
+
+TEST_F(ChestVisitWithVideos, TwoVideosGiveNineOpeningsAndThenNoMoreOffer) {
+    withAds();
+    visit();
+    room->bestPrizeIndex = 9;  // never reached
+    openAll({1, 2, 3});
+    moreKeys();
+    openAll({4, 5, 6});
+    moreKeys();
+    openAll({7, 8, 9});
+    EXPECT_EQ(room->openCount, 9);
+    EXPECT_EQ(profile().KeyAmount(), 0);
+    EXPECT_FALSE(shown("ChestCanvas/Get3Key")) << "nine openings are the most";
+    EXPECT_TRUE(shown("ChestCanvas/Close"));
+    EXPECT_FALSE(shop().Owned(room->rewardSkin)) << "this visit had no best prize";
+    for (int n = 1; n <= 9; ++n) EXPECT_FALSE(shown(chest(n) + "/Special")) << n;
+}
+
+TEST_F(ChestVisitWithVideos, AVideoNotWatchedToTheEndGivesNoKeys) {
+    withAds();
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    visit();
+    openAll({1, 2, 3});
+    moreKeys();
+    EXPECT_EQ(profile().KeyAmount(), 0);
+    EXPECT_TRUE(shown("ChestCanvas/Get3Key"));
+}
+
+TEST_F(ChestVisitWithVideos, LeavingAsksForAnInterstitial) {
+    withAds();
+    visit();
+    openAll({1, 2, 3});
+    ASSERT_TRUE(tap("ChestCanvas/Close"));
+    EXPECT_EQ(interstitials(), 1);
+}
+
 }  // namespace

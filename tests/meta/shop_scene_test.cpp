@@ -295,4 +295,21 @@ TEST_F(ShopNotice, TheBadgeShowsWhileASkinWaitsToBeWorn) {
     EXPECT_FALSE(shown("HomeCanvas/Shop/Notice"));
 }
 
+TEST_F(ShopScreen, ARewardedVideoPaysFiveHundredGems) {
+    withAds();
+    profile().Coins(1200);
+    openShop();
+    EXPECT_TRUE(scene->getCoinButton->interactable);
+    EXPECT_FLOAT_EQ(unlockAlpha(), 0.5f);
+    ASSERT_TRUE(tap("ShopCanvas/GetCoin"));
+    step(2);
+    EXPECT_EQ(profile().Coins(), 1700);
+    EXPECT_FLOAT_EQ(unlockAlpha(), 1.f) << "the balance now pays for an unlock";
+
+    platform.videoAds.answer = engine::AdResult::Skipped;
+    ASSERT_TRUE(tap("ShopCanvas/GetCoin"));
+    step(2);
+    EXPECT_EQ(profile().Coins(), 1700);
+}
+
 }  // namespace
