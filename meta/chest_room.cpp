@@ -4,6 +4,7 @@
 #include "meta/shop_manager.h"
 #include "meta/skin_preview.h"
 #include "services/ads.h"
+#include "services/utils.h"
 
 ENGINE_REGISTER_COMPONENT(ChestRoom, "ChestRoom");
 
@@ -166,5 +167,5 @@ void ChestRoom::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
 }
 
 void ChestRoom::NeedMoreKey() {
-    engine::log::info("Need more key");
+    kestrum::Utils::Toast("Need more key");
 }

@@ -5,6 +5,7 @@
 #include "meta/shop_manager.h"
 #include "meta/skin_preview.h"
 #include "services/ads.h"
+#include "services/utils.h"
 
 #include <algorithm>
 
@@ -89,7 +90,7 @@ void ShopScene::MakePreviews() {
     for (size_t i = 0; i < count; ++i)
         if (engine::GameObject* model = MakeSkinPreview(playerSkins[i], *parent))
             previewModels[playerSkins[i]] = model;
-    SetLayerRecursively(&parent->gameObject(), kUILayer);
+    kestrum::Utils::SetLayerRecursively(&parent->gameObject(), kUILayer);
 }
 
 void ShopScene::ShowPreview(const std::string& id) {

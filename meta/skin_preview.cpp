@@ -1,14 +1,7 @@
 #include "meta/skin_preview.h"
 
 #include "meta/shop_manager.h"
-
-void SetLayerRecursively(engine::GameObject* object, int layer) {
-    if (!object) return;
-    object->walk([layer](engine::GameObject& o) {
-        o.setLayer(layer);
-        return true;
-    });
-}
+#include "services/utils.h"
 
 engine::GameObject* MakeSkinPreview(const std::string& skinName, engine::Transform& parent) {
     ShopManager* shop = ShopManager::Instance();
@@ -16,6 +9,6 @@ engine::GameObject* MakeSkinPreview(const std::string& skinName, engine::Transfo
     if (!model) return nullptr;
     engine::GameObject* copy = engine::world().instantiate(*model, &parent);
     copy->setName(skinName);
-    SetLayerRecursively(copy, kUILayer);
+    kestrum::Utils::SetLayerRecursively(copy, kUILayer);
     return copy;
 }

@@ -141,9 +141,9 @@ TEST_F(ChestVisit, AKeylessPressOnlySaysThatAKeyIsNeeded) {
     visit();
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(tap(chest(n)));
     int coins = profile().Coins();
-    logs.clear();
     ASSERT_TRUE(tap(chest(4)));
-    EXPECT_TRUE(logs.contains("Need more key"));
+    ASSERT_NE(engine->toasts().current(), nullptr);
+    EXPECT_EQ(*engine->toasts().current(), "Need more key");
     EXPECT_EQ(profile().Coins(), coins);
     EXPECT_EQ(profile().KeyAmount(), 0);
     EXPECT_EQ(room->openCount, 3);
