@@ -1,5 +1,6 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
+#include "app/desktop_launch.h"
 #include "app/summary_json.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
@@ -30,6 +31,9 @@ struct Options {
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
+    std::string screenshot;
+    std::string scene;
+    std::string size = "720x1280";
 };
 
 std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
@@ -99,14 +103,54 @@ int main(int argc, char** argv) {
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--screenshot", o.screenshot,
+                   "render frame --frames of a run of --level, or of --scene, to this PNG");
+    app.add_option("--scene", o.scene, "with --screenshot: the scene to picture");
+    app.add_option("--size", o.size, "with --screenshot: picture size WxH (default 720x1280)");
     CLI11_PARSE(app, argc, argv);
+
+    EngineSetup setup{o.content, o.settings, o.seed};
+    if (!o.screenshot.empty()) {
+        ScreenshotRequest request;
+        request.file = o.screenshot;
+        request.level = o.level;
+        if (!o.scene.empty()) request.scene = o.scene;
+        request.frames = o.frames.value_or(60);
+        request.maxSeconds = o.maxSeconds;
+        if (!parseSize(o.size, request.width, request.height)) {
+            std::cerr << "--size must be WIDTHxHEIGHT, for example 720x1280" << std::endl;
+            return 2;
+        }
+        if (!request.level && !request.scene) {
+            std::cerr << "--screenshot needs --level N or --scene NAME" << std::endl;
+            return 2;
+        }
+        engine::log::setQuiet(true);
+        return takeScreenshot(setup, request);
+    }
 
     engine::log::setQuiet(!o.frames);
     if (o.frames) return runFrames(o);
     if (o.level) return runLevel(o, o.level);
 
-    // This build has no window yet: the player's current level is played headless, in a
-    // fresh store so that their own progress is not touched.
+    if (!o.headless) {
+        if (auto folder = platform::userDataFolder(kAppFolder)) {
+            std::string why;
+            engine::log::setQuiet(false);
+            switch (playInWindow(setup, *folder, why)) {
+                case WindowOutcome::Played:
+                    return 0;
+                case WindowOutcome::Failed:
+                    std::cerr << "The game could not be shown: " << why << std::endl;
+                    return 1;
+                case WindowOutcome::NoDisplay:
+                    engine::log::setQuiet(true);
+                    break;
+            }
+        }
+    }
+    // No window: the player's current level is played headless, in a fresh store so that
+    // their own progress is not touched.
     std::cerr << "No display available: playing your current level headless." << std::endl;
     return runLevel(o, playersLevel());
 }

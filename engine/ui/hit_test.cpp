@@ -7,6 +7,7 @@ namespace engine::ui {
 namespace {
 
 constexpr float kReferenceWidth = 1080.f;
+constexpr float kReferenceHeight = 1920.f;
 
 // A widget's own frame: screen = origin + scale * local, with the pivot at local (0, 0).
 struct Placement {
@@ -109,7 +110,10 @@ bool overUIOfCurrentEngine(void*, Vec2 point) {
 
 float canvasScale(const UIRect& root, Vec2 screenSize) {
     float width = root.sizeDelta.x > 0.f ? root.sizeDelta.x : kReferenceWidth;
-    return screenSize.x > 0.f ? screenSize.x / width : 1.f;
+    float height = root.sizeDelta.y > 0.f ? root.sizeDelta.y : kReferenceHeight;
+    if (screenSize.x <= 0.f || screenSize.y <= 0.f) return 1.f;
+    // The whole reference area stays on screen: a wide window fits its height instead.
+    return std::min(screenSize.x / width, screenSize.y / height);
 }
 
 std::optional<ScreenRect> screenRectOf(const GameObject& widget, Vec2 screenSize) {

@@ -1,9 +1,10 @@
 #pragma once
 // Screen layout of the widget rectangles and the "is the pointer over a UI control" test.
 //
-// A UIRect with no UIRect above it is a screen canvas: its sizeDelta.x reference units span
-// the screen's width (1080 for the game's canvases) and it covers the whole screen, so its
-// height in units follows the screen's shape. Below it every UIRect is placed the usual way
+// A UIRect with no UIRect above it is a screen canvas: its sizeDelta reference units (1080 by
+// 1920 for the game's canvases) are scaled to span the screen's width, or its height where the
+// screen is wider than the reference, and it covers the whole screen, so its other side in
+// units follows the screen's shape. Below it every UIRect is placed the usual way
 // from its parent's rectangle by anchors, pivot, anchoredPosition and sizeDelta, and scaled
 // about its pivot by its object's local scale. An object without a UIRect fills its parent.
 // Screen positions are pixels with the origin at the bottom left.

@@ -1,0 +1,24 @@
+#pragma once
+// Text drawn in the world (a label over the finish stage) rather than on a screen canvas. It
+// lies in its object's x-y plane, reads along +x and is seen from the -z side; the text fields
+// are those of a UI text, so code that writes a label works with either.
+
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+class TextMesh : public ui::Text {
+public:
+    /// World height of one line of text (before the object's scale).
+    float characterSize = 1.f;
+    /// Dark rim around the letters, as a fraction of the line height (0 for none).
+    float outline = 0.08f;
+
+    void visitFields(FieldVisitor& v) override {
+        ui::Text::visitFields(v);
+        v.field("characterSize", characterSize);
+        v.field("outline", outline);
+    }
+};
+
+}  // namespace engine
