@@ -41,8 +41,9 @@ public:
 };
 
 /// Built-in shapes a content object can name instead of a mesh made in code.
-enum class PrimitiveType { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad };
-ENGINE_ENUM_NAMES(PrimitiveType, "None", "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad")
+enum class PrimitiveType { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad, Cone };
+ENGINE_ENUM_NAMES(PrimitiveType, "None", "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad",
+                  "Cone")
 
 /// The shared mesh of a built-in shape, built on first use; null for None. Sizes: cube 1 on
 /// each side, sphere 1 across, cylinder and capsule 1 across and 2 high, plane 10 by 10 facing

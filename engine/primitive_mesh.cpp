@@ -1,5 +1,6 @@
 #include "engine/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -145,6 +146,16 @@ std::shared_ptr<Mesh> capsule() {
     return b.finish();
 }
 
+std::shared_ptr<Mesh> cone() {
+    Builder b;
+    b.mesh->setSubMeshCount(1);
+    // The side normals lean up by the slope of a cone 1 across and 2 high.
+    Vec2 n = glm::normalize(Vec2(2.f, 0.5f));
+    lathe(b, {{0.5f, -1.f, n, 0.f}, {0.f, 1.f, n, 1.f}}, 18);
+    disc(b, -1.f, 0.5f, -1.f, 18);
+    return b.finish();
+}
+
 std::shared_ptr<Mesh> flat(float size, bool facingUp) {
     Builder b;
     b.mesh->setSubMeshCount(1);
@@ -163,8 +174,9 @@ std::shared_ptr<Mesh> flat(float size, bool facingUp) {
 
 const std::shared_ptr<Mesh>& primitiveMesh(PrimitiveType type) {
     // Built once and never changed, so every filter may share them.
-    static const std::array<std::shared_ptr<Mesh>, 7> kMeshes{
-        nullptr, cube(), sphere(), cylinder(), capsule(), flat(10.f, true), flat(1.f, false)};
+    static const std::array<std::shared_ptr<Mesh>, 8> kMeshes{
+        nullptr, cube(),  sphere(), cylinder(), capsule(), flat(10.f, true), flat(1.f, false),
+        cone()};
     size_t i = static_cast<size_t>(type);
     return i < kMeshes.size() ? kMeshes[i] : kMeshes[0];
 }

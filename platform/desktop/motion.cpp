@@ -122,7 +122,7 @@ Mat4 Motion::pose(const RigState& r, const engine::BodyPart& part) {
             float side = part.side < 0.f ? -1.f : 1.f;
             float raise = std::max(r.cheer, dancing * (0.75f + 0.25f * std::sin(beat * 6.f)));
             float out = 8.f + 150.f * raise + 30.f * r.flinch + 25.f * r.fall;
-            m = rotate(m, -side * out, engine::kForward);
+            m = rotate(m, side * out, engine::kForward);
             m = rotate(m, -swing * (35.f + 15.f * r.posture) + breathe * 3.f, engine::kRight);
             break;
         }

@@ -1,5 +1,6 @@
 #include "platform/desktop/world_renderer.h"
 
+#include "engine/blob_shadow.h"
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/log.h"
@@ -232,6 +233,7 @@ void WorldRenderer::gather(engine::Engine& engine) {
     labels_.clear();
     cameras_.clear();
     light_ = nullptr;
+    shadows_.clear();
     // A frame drawn again without a step of the game (a paused window) moves nothing.
     bool stepped = engine.time().frameCount() != lastEngineFrame_;
     lastEngineFrame_ = engine.time().frameCount();
@@ -279,6 +281,8 @@ void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, 
             labels_.push_back({label, model});
         } else if (auto* light = dynamic_cast<const engine::Light*>(comp)) {
             if (!light_) light_ = light;
+        } else if (auto* shadow = dynamic_cast<const engine::BlobShadow*>(comp)) {
+            shadows_.push_back({shadow, Vec3(model[3])});
         }
     }
     auto* renderer = object.getComponent<engine::MeshRenderer>();
@@ -403,6 +407,8 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
         for (const Item* item : transparent_) drawItem(*item);
     }
 
+    drawShadows(viewProj);
+
     // Particles and labels: flat quads that face the camera or lie in their object's plane.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -452,6 +458,29 @@ void WorldRenderer::drawItem(const Item& item) {
     glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(uint32_t)));
     triangles_ += n / 3;
+}
+
+void WorldRenderer::drawShadows(const Mat4& viewProj) {
+    if (shadows_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    batch_.begin(viewProj);
+    for (const Shadow& s : shadows_) {
+        const engine::GameObject* groundObject = s.shadow->ground.get();
+        const engine::Transform& ground =
+            groundObject ? groundObject->transform() : s.shadow->transform();
+        Vec3 up = ground.up();
+        float height = glm::dot(s.position - ground.position(), up);
+        float rise = engine::clamp01(height / 4.f);
+        Vec3 centre = s.position - up * (height - 0.04f);
+        float r = s.shadow->radius * (1.f - 0.45f * rise);
+        Color c{0.05f, 0.04f, 0.1f, s.shadow->opacity * (1.f - 0.7f * rise)};
+        batch_.dot(centre, ground.right() * r, ground.forward() * r, c);
+    }
+    batch_.flush();
+    glEnable(GL_CULL_FACE);
 }
 
 void WorldRenderer::drawSky(const Mat4& viewProj, const engine::Camera& camera,

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class BlobShadow;
 class Camera;
 class Light;
 class Mesh;
@@ -59,6 +60,10 @@ private:
         const engine::TextMesh* text;
         engine::Mat4 model;
     };
+    struct Shadow {
+        const engine::BlobShadow* shadow;
+        engine::Vec3 position;
+    };
     struct Walk;
 
     void gather(engine::Engine& engine);
@@ -67,6 +72,7 @@ private:
     const GpuMesh& gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
     void drawCamera(const engine::Camera& camera, engine::Engine& engine, engine::Vec2 size);
     void drawItem(const Item& item);
+    void drawShadows(const engine::Mat4& viewProj);
     void drawSky(const engine::Mat4& viewProj, const engine::Camera& camera,
                  const engine::RenderSettings& settings);
 
@@ -85,6 +91,7 @@ private:
     std::vector<const Item*> opaque_;
     std::vector<const Item*> transparent_;
     std::vector<Label> labels_;
+    std::vector<Shadow> shadows_;
     std::vector<const engine::Camera*> cameras_;
     const engine::Light* light_ = nullptr;
     Motion motion_;
