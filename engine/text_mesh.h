@@ -1,6 +1,7 @@
 #pragma once
 // Text drawn in the world (a label over the finish stage) rather than on a screen canvas. It
-// lies in its object's x-y plane, reads along +x and is seen from the -z side; the text fields
+// lies in its object's x-y plane and reads along +x seen from the -z side (mirrored from the
+// other side, so that it reads from both); the text fields
 // are those of a UI text, so code that writes a label works with either.
 
 #include "engine/ui/widgets.h"

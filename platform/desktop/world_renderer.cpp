@@ -420,7 +420,11 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
     for (const Label& label : labels_) {
         const engine::TextMesh& text = *label.text;
         float size = std::max(text.characterSize, 0.f);
-        batch_.begin(viewProj * label.model);
+        // Seen from behind, a label is mirrored so that it still reads left to right.
+        Mat4 model = label.model;
+        if ((glm::inverse(model) * Vec4(eye, 1.f)).z > 0.f)
+            model = glm::scale(model, Vec3(-1.f, 1.f, 1.f));
+        batch_.begin(viewProj * model);
         TextStyle style;
         style.size = size;
         style.color = text.color;
