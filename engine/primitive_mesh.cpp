@@ -105,7 +105,7 @@ void disc(Builder& b, float y, float radius, float facing, int sides) {
 std::shared_ptr<Mesh> sphere() {
     Builder b;
     b.mesh->setSubMeshCount(1);
-    constexpr int kRings = 12;
+    constexpr int kRings = 8;
     std::vector<Ring> rings;
     for (int i = 0; i <= kRings; ++i) {
         float phi = -kPi / 2.f + kPi * float(i) / float(kRings);
@@ -113,23 +113,23 @@ std::shared_ptr<Mesh> sphere() {
                          {std::cos(phi), std::sin(phi)}, float(i) / float(kRings)});
     }
     rings.front().radius = rings.back().radius = 0.f;
-    lathe(b, rings, 18);
+    lathe(b, rings, 12);
     return b.finish();
 }
 
 std::shared_ptr<Mesh> cylinder() {
     Builder b;
     b.mesh->setSubMeshCount(1);
-    lathe(b, {{0.5f, -1.f, {1.f, 0.f}, 0.f}, {0.5f, 1.f, {1.f, 0.f}, 1.f}}, 18);
-    disc(b, 1.f, 0.5f, 1.f, 18);
-    disc(b, -1.f, 0.5f, -1.f, 18);
+    lathe(b, {{0.5f, -1.f, {1.f, 0.f}, 0.f}, {0.5f, 1.f, {1.f, 0.f}, 1.f}}, 14);
+    disc(b, 1.f, 0.5f, 1.f, 14);
+    disc(b, -1.f, 0.5f, -1.f, 14);
     return b.finish();
 }
 
 std::shared_ptr<Mesh> capsule() {
     Builder b;
     b.mesh->setSubMeshCount(1);
-    constexpr int kCap = 6;
+    constexpr int kCap = 3;
     std::vector<Ring> rings;
     for (int i = 0; i <= kCap; ++i) {  // bottom half sphere
         float phi = -kPi / 2.f + kPi / 2.f * float(i) / float(kCap);
@@ -142,7 +142,7 @@ std::shared_ptr<Mesh> capsule() {
                          {std::cos(phi), std::sin(phi)}, 0.75f + 0.25f * float(i) / float(kCap)});
     }
     rings.front().radius = rings.back().radius = 0.f;
-    lathe(b, rings, 18);
+    lathe(b, rings, 12);
     return b.finish();
 }
 
@@ -151,8 +151,8 @@ std::shared_ptr<Mesh> cone() {
     b.mesh->setSubMeshCount(1);
     // The side normals lean up by the slope of a cone 1 across and 2 high.
     Vec2 n = glm::normalize(Vec2(2.f, 0.5f));
-    lathe(b, {{0.5f, -1.f, n, 0.f}, {0.f, 1.f, n, 1.f}}, 18);
-    disc(b, -1.f, 0.5f, -1.f, 18);
+    lathe(b, {{0.5f, -1.f, n, 0.f}, {0.f, 1.f, n, 1.f}}, 14);
+    disc(b, -1.f, 0.5f, -1.f, 14);
     return b.finish();
 }
 

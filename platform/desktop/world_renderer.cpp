@@ -27,6 +27,9 @@ using engine::Vec4;
 
 namespace {
 
+// Light and fog are worked out per vertex (directional light on flat-faced shapes loses
+// nothing), so that a pixel costs a texture read and two blends: the software renderer
+// spends its time on pixels.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -36,14 +39,30 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUv0;
 uniform vec4 uUv1;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+out vec3 vLight;
+out float vFog;
 out vec2 vUv0;
 out vec2 vUv1;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = uNormalMatrix * aNormal;
+    float len = length(n);
+    n = len > 1e-5 ? n / len : vec3(0.0, 1.0, 0.0);
+    // Light wraps a little past the terminator, so faces turned from the sun keep a shape.
+    float diffuse = clamp(dot(n, -uLightDir) * 0.75 + 0.25, 0.0, 1.0);
+    vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * diffuse;
+    float d = distance(w.xyz, uCameraPos);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.z * d);
+    else if (uFogMode == 3) { float k = uFogParams.z * d; f = exp(-k * k); }
+    vFog = f;
     vUv0 = aUv * uUv0.xy + uUv0.zw;
     vUv1 = aUv * uUv1.xy + uUv1.zw;
     gl_Position = uViewProj * w;
@@ -51,8 +70,8 @@ void main() {
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
+in float vFog;
 in vec2 vUv0;
 in vec2 vUv1;
 uniform vec4 uColor;
@@ -60,58 +79,44 @@ uniform float uEmission;
 uniform int uTexCount;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 albedo = uColor;
     if (uTexCount > 0) albedo *= texture(uTex0, vUv0);
     if (uTexCount > 1) albedo.rgb = mix(albedo.rgb, albedo.rgb * texture(uTex1, vUv1).rgb * 1.5, 0.5);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    float skyward = 0.78 + 0.22 * n.y;
-    vec3 lit = albedo.rgb * (uAmbient * skyward + uLightColor * diffuse);
-    vec3 color = mix(lit, albedo.rgb, uEmission);
-    float d = distance(vWorld, uCameraPos);
-    float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.z * d);
-    else if (uFogMode == 3) { float k = uFogParams.z * d; f = exp(-k * k); }
-    fragColor = vec4(mix(uFogColor, color, f), albedo.a);
+    vec3 color = albedo.rgb * mix(vLight, vec3(1.0), uEmission);
+    fragColor = vec4(mix(uFogColor, color, vFog), albedo.a);
 }
 )";
 
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vClip = p;
+    vec4 a = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform mat4 uInverseViewProj;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProj * vec4(vClip, -1.0, 1.0);
-    vec4 b = uInverseViewProj * vec4(vClip, 1.0, 1.0);
-    vec3 ray = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 ray = normalize(vRay);
     float up = clamp(ray.y, 0.0, 1.0);
-    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.6));
+    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
     float sun = max(dot(ray, -uSunDir), 0.0);
-    sky += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    float sun2 = sun * sun;
+    float sun8 = sun2 * sun2 * sun2 * sun2;
+    sky += uSunColor * (sun8 * sun8 * 0.12);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -366,6 +371,9 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
         item.depth = glm::distance(item.centre, eye);
         (item.material->color.a < 0.999f ? transparent_ : opaque_).push_back(&item);
     }
+    // Near things first, so the depth test spares the pixels of what lies behind them.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item* a, const Item* b) { return a->depth - a->radius < b->depth - b->radius; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
