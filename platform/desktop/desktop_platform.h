@@ -36,13 +36,17 @@ public:
     /// Steps the engine until it quits or the window closes.
     void run(engine::Engine& engine);
 
+    /// Handles the waiting events (input, focus, size, fullscreen key); false when the window
+    /// was closed.
+    bool pumpEvents(engine::Engine& engine);
+    /// Whether the game is held because the window is away.
+    bool paused() const { return paused_; }
+
     SdlAudio& audio() { return *audio_; }
     GlWindow& window() { return *window_; }
 
 private:
     DesktopPlatform() = default;
-    /// Handles the waiting events; false when the window was closed.
-    bool pumpEvents(engine::Engine& engine);
     void setPaused(engine::Engine& engine, bool paused);
     float frameClock();
     void present();
