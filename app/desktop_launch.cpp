@@ -4,7 +4,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"
-#include "platform/common/sqlite_store.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/offscreen_canvas.h"
 #include "platform/desktop/sdl_video.h"
@@ -32,8 +31,8 @@ std::unique_ptr<engine::Engine> makeEngine(const EngineSetup& setup, engine::Ser
 
 }  // namespace
 
-WindowOutcome playInWindow(const EngineSetup& setup, const std::filesystem::path& dataFolder,
-                           std::string& why) {
+WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
+                           const std::filesystem::path& dataFolder, std::string& why) {
     if (!platform::desktop::openDisplay(why)) return WindowOutcome::NoDisplay;
     platform::desktop::DesktopPlatform::Options options;
     options.contentRoot = setup.content;
@@ -45,7 +44,6 @@ WindowOutcome playInWindow(const EngineSetup& setup, const std::filesystem::path
     }
     WindowOutcome outcome = WindowOutcome::Failed;
     {
-        platform::SqliteStore store(dataFolder / platform::kStoreFileName);
         auto e = makeEngine(setup, desktop->services(&store), dataFolder);
         if (desktop->attach(*e)) {
             e->world().loadScene("Main");
@@ -93,8 +91,9 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
                     e->step();
             });
     } else {
+        // The boot scene first, as the game starts; then the scene asked for over it.
         e->world().loadScene("Main");
-        e->world().loadScene(request.scene.value_or("Main"));
+        if (request.scene && *request.scene != "Main") e->world().loadScene(*request.scene);
         for (int i = 0; i < frames; ++i) frame(i, [&] { e->step(); });
     }
     if (!canvas->capture(size, request.file)) return 1;

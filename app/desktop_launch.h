@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class KeyValueStore;
+}
+
 struct EngineSetup {
     std::filesystem::path content;
     std::string settings;  // overriding settings file, or empty
@@ -15,10 +19,11 @@ struct EngineSetup {
 /// What `playInWindow` came to.
 enum class WindowOutcome { Played, NoDisplay, Failed };
 
-/// Plays the game in a window with the player's own store in `dataFolder`. Where no display
-/// can show a window nothing is started and NoDisplay is answered (with `why`).
-WindowOutcome playInWindow(const EngineSetup& setup, const std::filesystem::path& dataFolder,
-                           std::string& why);
+/// Plays the game in a window on `store`, keeping other files (analytics) in `dataFolder`.
+/// Where no display can show a window nothing is started and NoDisplay is answered (with
+/// `why`).
+WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
+                           const std::filesystem::path& dataFolder, std::string& why);
 
 struct ScreenshotRequest {
     std::filesystem::path file;

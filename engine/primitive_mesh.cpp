@@ -62,6 +62,7 @@ std::shared_ptr<Mesh> cube() {
 }
 
 // A surface of revolution around y: rings of (radius, height, normal) from bottom to top.
+// Side counts are multiples of four, so that the shape reaches its full width on x and z.
 struct Ring {
     float radius;
     float y;
@@ -120,9 +121,9 @@ std::shared_ptr<Mesh> sphere() {
 std::shared_ptr<Mesh> cylinder() {
     Builder b;
     b.mesh->setSubMeshCount(1);
-    lathe(b, {{0.5f, -1.f, {1.f, 0.f}, 0.f}, {0.5f, 1.f, {1.f, 0.f}, 1.f}}, 14);
-    disc(b, 1.f, 0.5f, 1.f, 14);
-    disc(b, -1.f, 0.5f, -1.f, 14);
+    lathe(b, {{0.5f, -1.f, {1.f, 0.f}, 0.f}, {0.5f, 1.f, {1.f, 0.f}, 1.f}}, 16);
+    disc(b, 1.f, 0.5f, 1.f, 16);
+    disc(b, -1.f, 0.5f, -1.f, 16);
     return b.finish();
 }
 
@@ -151,8 +152,8 @@ std::shared_ptr<Mesh> cone() {
     b.mesh->setSubMeshCount(1);
     // The side normals lean up by the slope of a cone 1 across and 2 high.
     Vec2 n = glm::normalize(Vec2(2.f, 0.5f));
-    lathe(b, {{0.5f, -1.f, n, 0.f}, {0.f, 1.f, n, 1.f}}, 14);
-    disc(b, -1.f, 0.5f, -1.f, 14);
+    lathe(b, {{0.5f, -1.f, n, 0.f}, {0.f, 1.f, n, 1.f}}, 16);
+    disc(b, -1.f, 0.5f, -1.f, 16);
     return b.finish();
 }
 
