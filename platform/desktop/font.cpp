@@ -114,8 +114,19 @@ const Font::Glyph* Font::glyph(uint32_t codepoint) const {
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-std::vector<Font::Line> Font::layout(std::string_view text, float maxWidth) const {
-    std::vector<Line> lines(1);
+size_t Font::layout(std::string_view text, float maxWidth, std::vector<Line>& lines) const {
+    size_t used = 1;
+    auto newLine = [&]() -> Line& {
+        if (used == lines.size()) lines.emplace_back();
+        Line& l = lines[used++];
+        l.glyphs.clear();
+        l.width = 0.f;
+        return l;
+    };
+    if (lines.empty()) lines.emplace_back();
+    lines[0].glyphs.clear();
+    lines[0].width = 0.f;
+    auto back = [&]() -> Line& { return lines[used - 1]; };
     float pen = 0.f;
     size_t wordStart = 0;  // first glyph of the current word in the current line
     float wordPen = 0.f;
@@ -123,8 +134,8 @@ std::vector<Font::Line> Font::layout(std::string_view text, float maxWidth) cons
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = nextCodepoint(text, i);
         if (cp == '\n') {
-            lines.back().width = pen;
-            lines.emplace_back();
+            back().width = pen;
+            newLine();
             pen = 0.f;
             wordStart = 0;
             continue;
@@ -134,14 +145,15 @@ std::vector<Font::Line> Font::layout(std::string_view text, float maxWidth) cons
         if (cp == ' ') {
             widthBeforeWord = pen;
             pen += g->advance;
-            wordStart = lines.back().glyphs.size();
+            wordStart = back().glyphs.size();
             wordPen = pen;
             continue;
         }
         if (maxWidth > 0.f && pen + g->advance > maxWidth && wordStart > 0) {
             // The word moves to a new line.
-            Line& old = lines.back();
-            Line next;
+            size_t oldIndex = used - 1;
+            Line& next = newLine();
+            Line& old = lines[oldIndex];
             for (size_t k = wordStart; k < old.glyphs.size(); ++k) {
                 GlyphQuad q = old.glyphs[k];
                 q.x0 -= wordPen;
@@ -151,19 +163,18 @@ std::vector<Font::Line> Font::layout(std::string_view text, float maxWidth) cons
             old.glyphs.resize(wordStart);
             old.width = widthBeforeWord;
             pen -= wordPen;
-            lines.push_back(std::move(next));
             wordStart = 0;
         }
         if (g->drawn) {
             GlyphQuad q = g->quad;
             q.x0 += pen;
             q.x1 += pen;
-            lines.back().glyphs.push_back(q);
+            back().glyphs.push_back(q);
         }
         pen += g->advance;
-        lines.back().width = pen;
+        back().width = pen;
     }
-    return lines;
+    return used;
 }
 
 }  // namespace platform::desktop

@@ -39,9 +39,10 @@ public:
         std::vector<GlyphQuad> glyphs;
         float width = 0.f;
     };
-    /// Lays out UTF-8 text at size 1, breaking lines at '\n' and, when `maxWidth` > 0, at the
+    /// Lays out UTF-8 text at size 1 into the first lines of `lines` (reusing their room) and
+    /// returns how many it used, breaking lines at '\n' and, when `maxWidth` > 0, at the
     /// spaces before a word that would pass it.
-    std::vector<Line> layout(std::string_view text, float maxWidth) const;
+    size_t layout(std::string_view text, float maxWidth, std::vector<Line>& lines) const;
 
 private:
     struct Glyph {

@@ -316,16 +316,16 @@ void WorldRenderer::draw(engine::Engine& engine, Vec2 size) {
     ++frame_;
     triangles_ = 0;
     gather(engine);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) {
-        return clearOrder(a->clearMode) < clearOrder(b->clearMode);
-    });
     glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
     if (cameras_.empty()) {
         glClearColor(0.08f, 0.09f, 0.14f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    for (const engine::Camera* camera : cameras_) drawCamera(*camera, engine, size);
+    // Cameras that clear draw first, in scene order; those that draw over them after.
+    for (int order : {0, 1})
+        for (const engine::Camera* camera : cameras_)
+            if (clearOrder(camera->clearMode) == order) drawCamera(*camera, engine, size);
 }
 
 void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& engine, Vec2 size) {
