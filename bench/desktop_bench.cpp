@@ -80,6 +80,7 @@ void DesktopFrameOfTheBusiestLevel(benchmark::State& state) {
     }
     if (ms.empty()) return;
     state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p90_ms"] = percentile(ms, 0.9);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_triangles"] = double(triangles);
 }

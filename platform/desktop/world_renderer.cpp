@@ -360,7 +360,8 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
 
     const engine::Light* light = light_;
     Vec3 lightDir = light ? engine::normalize(light->direction()) : engine::normalize({0.3f, -1.f, 0.5f});
-    Color lc = light ? light->color : Color::white();
+    // Without a light only the ambient light shows the shapes.
+    Color lc = light ? light->color : Color::black();
     float li = light ? light->intensity : 1.f;
 
     auto planes = frustumPlanes(viewProj);
@@ -502,7 +503,7 @@ void WorldRenderer::drawSky(const Mat4& viewProj, const engine::Camera& camera,
                                  : engine::lerp(zenith, Color::white(), 0.55f);
     const engine::Light* light = light_;
     Vec3 sunDir = light ? engine::normalize(light->direction()) : engine::normalize({0.3f, -1.f, 0.5f});
-    Color sun = light ? light->color : Color::white();
+    Color sun = light ? light->color : Color::black();
     sky_.use();
     Mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
