@@ -3,6 +3,7 @@
 // as median and 99th percentile, and the time from a fresh engine to its first drawn frame.
 
 #include "core/run_session.h"
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "meta/settings.h"
 #include "platform/desktop/offscreen_canvas.h"
@@ -85,6 +86,28 @@ void DesktopFrameOfTheBusiestLevel(benchmark::State& state) {
     state.counters["max_triangles"] = double(triangles);
 }
 BENCHMARK(DesktopFrameOfTheBusiestLevel)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+// The floor under the frame above: a camera with a sky over an empty world.
+void DesktopFrameOfAnEmptySky(benchmark::State& state) {
+    softwareRendererOnTwoThreads();
+    Setup s;
+    std::string why;
+    if (!s.open(why)) {
+        state.SkipWithError(("no OpenGL context: " + why).c_str());
+        return;
+    }
+    s.engine->world().createObject("Camera")->addComponent<engine::Camera>();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        s.engine->step();
+        s.canvas->draw(kSize);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+}
+BENCHMARK(DesktopFrameOfAnEmptySky)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void DesktopStartUpToFirstDrawnFrame(benchmark::State& state) {
     softwareRendererOnTwoThreads();

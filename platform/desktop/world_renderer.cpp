@@ -106,18 +106,10 @@ const char* kSkyFragment = R"(#version 330 core
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec3 ray = normalize(vRay);
-    float up = clamp(ray.y, 0.0, 1.0);
-    vec3 sky = mix(uHorizon, uZenith, sqrt(up));
-    float sun = max(dot(ray, -uSunDir), 0.0);
-    float sun2 = sun * sun;
-    float sun8 = sun2 * sun2 * sun2 * sun2;
-    sky += uSunColor * (sun8 * sun8 * 0.12);
-    fragColor = vec4(sky, 1.0);
+    float up = clamp(vRay.y * inversesqrt(dot(vRay, vRay)), 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uZenith, up * (2.0 - up)), 1.0);
 }
 )";
 
@@ -501,16 +493,11 @@ void WorldRenderer::drawSky(const Mat4& viewProj, const engine::Camera& camera,
     Color zenith = camera.backgroundColor;
     Color horizon = settings.fog ? settings.fogColor
                                  : engine::lerp(zenith, Color::white(), 0.55f);
-    const engine::Light* light = light_;
-    Vec3 sunDir = light ? engine::normalize(light->direction()) : engine::normalize({0.3f, -1.f, 0.5f});
-    Color sun = light ? light->color : Color::black();
     sky_.use();
     Mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(sky_.uniform("uZenith"), zenith.r, zenith.g, zenith.b);
     glUniform3f(sky_.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
-    glUniform3fv(sky_.uniform("uSunDir"), 1, glm::value_ptr(sunDir));
-    glUniform3f(sky_.uniform("uSunColor"), sun.r, sun.g, sun.b);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
