@@ -38,10 +38,7 @@ WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& stor
     options.contentRoot = setup.content;
     options.dataFolder = dataFolder;
     auto desktop = platform::desktop::DesktopPlatform::open(options, why);
-    if (!desktop) {
-        platform::desktop::closeVideo();
-        return WindowOutcome::NoDisplay;
-    }
+    if (!desktop) return WindowOutcome::NoDisplay;
     WindowOutcome outcome = WindowOutcome::Failed;
     {
         auto e = makeEngine(setup, desktop->services(&store), dataFolder);
@@ -53,8 +50,6 @@ WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& stor
             why = "the graphics driver cannot draw the game";
         }
     }
-    desktop.reset();
-    platform::desktop::closeVideo();
     return outcome;
 }
 

@@ -3,9 +3,18 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform::desktop {
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::string& error) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa keeps a little memory from probing its drivers that it never frees; it is not
+    // ours to report.
+    __lsan::ScopedDisabler driverProbe;
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -17,26 +17,20 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::open(engine::Engine& engine, s
     options.height = 64;
     options.hidden = true;
     c->window_ = GlWindow::open(options, why);
-    if (!c->window_) {
-        closeVideo();
-        return nullptr;
-    }
+    if (!c->window_) return nullptr;
     c->renderer_ = std::make_unique<Renderer>(engine.resources());
     if (!c->renderer_->valid()) {
         why = "the renderer's shaders or font could not be made";
         c->renderer_.reset();
         c->window_.reset();
-        closeVideo();
         return nullptr;
     }
     return c;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    bool opened = window_ != nullptr;
-    renderer_.reset();
+    renderer_.reset();  // its GL objects go while the context is still there
     window_.reset();
-    if (opened) closeVideo();
 }
 
 void OffscreenCanvas::draw(engine::Vec2 size) {

@@ -9,6 +9,10 @@
 
 #include <stb/stb_image_write.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <vector>
 
 namespace platform::desktop {
@@ -68,6 +72,12 @@ bool Renderer::valid() const {
 }
 
 void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The driver hangs what it builds for a new shader onto memory it never frees (see
+    // GlWindow::open); the leak checker cannot tell those from ours, and every container of
+    // ours here frees itself.
+    __lsan::ScopedDisabler driverCaches;
+#endif
     world_->draw(engine, size);
     // Screens lie over everything, blended, without depth.
     glDisable(GL_DEPTH_TEST);

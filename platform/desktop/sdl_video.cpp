@@ -31,6 +31,7 @@ bool openDisplay(std::string& why) {
 }
 
 bool openOffscreenVideo(std::string& why) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!display && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
@@ -39,10 +40,6 @@ bool openOffscreenVideo(std::string& why) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     why = SDL_GetError();
     return false;
-}
-
-void closeVideo() {
-    SDL_Quit();
 }
 
 }  // namespace platform::desktop

@@ -47,7 +47,6 @@ protected:
     void TearDown() override {
         engine.reset();
         desktop.reset();
-        platform::desktop::closeVideo();
         unsetenv("SDL_VIDEODRIVER");
     }
 

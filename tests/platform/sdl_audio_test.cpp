@@ -20,7 +20,6 @@ TEST(SdlAudio, WithoutADeviceTheDummyDriverStandsInAndClipsStillPlay) {
         audio.playOneShot(missing, 1.f);
     }
     SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
-    SDL_Quit();
 }
 
 }  // namespace
