@@ -1,6 +1,7 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
 #include "app/desktop_launch.h"
+#include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
@@ -34,6 +35,7 @@ struct Options {
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
+    std::string script;
     std::string screenshot;
     std::string scene;
     std::string size = "720x1280";
@@ -42,7 +44,8 @@ struct Options {
 /// Where the run keeps its progress.
 enum class StoreUse {
     Named,      // the database of --store: read from and written to, nothing else
-    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented
+    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented,
+                // a script for a fresh install
     Players,    // the player's own store in their user data folder
 };
 
@@ -52,8 +55,7 @@ std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreU
         if (auto folder = platform::userDataFolder(kAppFolder))
             return std::make_unique<platform::headless::RunStore>(*folder /
                                                                   platform::kStoreFileName);
-        std::cerr << "There is no user data folder: this run's progress is not saved."
-                  << std::endl;
+        std::cerr << "There is no user data folder: this run's progress is not saved." << std::endl;
     }
     return std::make_unique<platform::headless::RunStore>();
 }
@@ -78,6 +80,14 @@ int runFrames(const Options& o, StoreUse use) {
     e->world().loadScene("Main");
     e->run(*o.frames);
     return 0;
+}
+
+/// Replays an input script from a fresh install (or the --store given).
+int runScriptFile(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
+    platform::headless::HeadlessPlatform p;
+    auto e = makeEngine(o, p, *store);
+    return runScript(o.script, *e, p, o.maxSeconds);
 }
 
 /// Plays `level`, or the level of the store in use when none is given.
@@ -108,8 +118,9 @@ int main(int argc, char** argv) {
     app.footer(
         "Without --level and --store the player's own progress is played and kept, in the "
         "user data folder.\n--level without --store plays in a throwaway store that stands for "
-        "a player who has consented.\nExit codes: 0 done, 3 the store holds no consent, 4 no "
-        "level asset for the level played.");
+        "a player who has consented; --script without --store starts from a fresh install.\n"
+        "Exit codes: 0 done, 2 a script that cannot be read, 3 the store holds no consent, 4 no "
+        "level asset for the level played, 5 a script still running after --max-seconds.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
     app.add_option("--frames", o.frames,
@@ -126,15 +137,21 @@ int main(int argc, char** argv) {
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script,
+                   "replay the timed input steps of this JSON file through the game's screens "
+                   "from a fresh install (or --store) and print a summary with the scenes visited")
+        ->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot,
                    "render frame --frames of a run of --level, or of --scene, to this PNG");
     app.add_option("--scene", o.scene, "with --screenshot: the scene to picture");
     app.add_option("--size", o.size, "with --screenshot: picture size WxH (default 720x1280)");
     CLI11_PARSE(app, argc, argv);
 
-    const StoreUse use = !o.store.empty()   ? StoreUse::Named
-                         : o.level || o.frames ? StoreUse::Throwaway
-                                               : StoreUse::Players;
+    // A script replays a session from a fresh install unless it is given a store.
+    const bool tool = o.level || o.frames || !o.script.empty();
+    const StoreUse use = !o.store.empty() ? StoreUse::Named
+                         : tool           ? StoreUse::Throwaway
+                                          : StoreUse::Players;
     EngineSetup setup{o.content, o.settings, o.seed};
     if (!o.screenshot.empty()) {
         ScreenshotRequest request;
@@ -157,6 +174,7 @@ int main(int argc, char** argv) {
 
     engine::log::setQuiet(!o.frames);
     if (o.frames) return runFrames(o, use);
+    if (!o.script.empty()) return runScriptFile(o, use);
     bool windowTried = !o.headless && !o.level;
     if (windowTried) {
         std::string why;

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
+
 namespace platform::desktop {
 
 namespace {
@@ -105,6 +107,7 @@ QuadBatch::~QuadBatch() {
 
 void QuadBatch::begin(const engine::Mat4& transform) {
     vertices_.clear();
+    setRotation({0.f, 0.f}, 0.f);
     transform_ = transform;
     texture_ = 0;
 }
@@ -136,7 +139,33 @@ void QuadBatch::use(GLuint texture) {
 }
 
 void QuadBatch::push(const Vertex (&corners)[4]) {
+    size_t first = vertices_.size();
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+    if (sin_ == 0.f && cos_ == 1.f) return;
+    for (size_t i = first; i < vertices_.size(); ++i) {
+        float x = vertices_[i].x - pivot_.x, y = vertices_[i].y - pivot_.y;
+        vertices_[i].x = pivot_.x + x * cos_ - y * sin_;
+        vertices_[i].y = pivot_.y + x * sin_ + y * cos_;
+    }
+}
+
+void QuadBatch::setRotation(engine::Vec2 pivot, float degrees) {
+    pivot_ = pivot;
+    float r = glm::radians(degrees);
+    cos_ = degrees == 0.f ? 1.f : std::cos(r);
+    sin_ = degrees == 0.f ? 0.f : std::sin(r);
+}
+
+void QuadBatch::triangle(GLuint texture, const engine::Vec2 (&p)[3], const engine::Vec2 (&uv)[3],
+                         engine::Color c) {
+    use(texture);
+    auto v = [&](int i) {
+        return Vertex{p[i].x, p[i].y, 0.f, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a,
+                      0.f, 0.f, 0.f, 1.f};
+    };
+    // A quad whose last two corners coincide draws one triangle.
+    Vertex q[4] = {v(0), v(1), v(2), v(2)};
+    push(q);
 }
 
 void QuadBatch::rect(engine::Vec2 min, engine::Vec2 max, engine::Color c, float radius) {

@@ -34,6 +34,12 @@ public:
     /// letter's edge for none).
     void letter(GLuint atlas, engine::Vec2 min, engine::Vec2 max, engine::Vec2 uv0,
                 engine::Vec2 uv1, engine::Color color, float rim);
+    /// One triangle of a picture (the white texture for a plain colour).
+    void triangle(GLuint texture, const engine::Vec2 (&corners)[3], const engine::Vec2 (&uv)[3],
+                  engine::Color color);
+    /// Turns what is queued from now on by `degrees` counter-clockwise about `pivot` (0 for
+    /// none).
+    void setRotation(engine::Vec2 pivot, float degrees);
     /// A soft round dot facing the viewer: centre and the two half axes in world units.
     void dot(engine::Vec3 centre, engine::Vec3 halfRight, engine::Vec3 halfUp, engine::Color color);
 
@@ -52,6 +58,8 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLuint texture_ = 0;
     engine::Mat4 transform_{1.f};
+    engine::Vec2 pivot_{0.f};
+    float cos_ = 1.f, sin_ = 0.f;
     std::vector<Vertex> vertices_;
 };
 

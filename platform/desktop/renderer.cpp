@@ -19,11 +19,8 @@ namespace platform::desktop {
 
 namespace {
 
-std::filesystem::path fontFile() {
-    std::filesystem::path dir = RUNNER_FONT_DIR;
-    for (const char* name : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"})
-        if (std::filesystem::exists(dir / name)) return dir / name;
-    return dir / "DejaVuSans.ttf";
+std::filesystem::path fontFile(const char* name) {
+    return std::filesystem::path(RUNNER_FONT_DIR) / name;
 }
 
 }  // namespace
@@ -58,17 +55,19 @@ struct OffscreenTarget {
 Renderer::Renderer(engine::Resources& resources)
     : textures_(std::make_unique<TextureCache>(resources)),
       font_(std::make_unique<Font>()),
+      boldFont_(std::make_unique<Font>()),
       batch_(std::make_unique<QuadBatch>()) {
-    font_->load(fontFile());
-    world_ = std::make_unique<WorldRenderer>(*batch_, *font_, *textures_);
-    ui_ = std::make_unique<UiRenderer>(*batch_, *font_, *textures_);
+    font_->load(fontFile("DejaVuSans.ttf"));
+    boldFont_->load(fontFile("DejaVuSans-Bold.ttf"));
+    world_ = std::make_unique<WorldRenderer>(*batch_, *boldFont_, *textures_);
+    ui_ = std::make_unique<UiRenderer>(*batch_, Fonts{*font_, *boldFont_}, *textures_);
 }
 
 Renderer::~Renderer() = default;
 
 
 bool Renderer::valid() const {
-    return batch_->valid() && world_->valid() && font_->loaded();
+    return batch_->valid() && world_->valid() && font_->loaded() && boldFont_->loaded();
 }
 
 void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
@@ -84,7 +83,7 @@ void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_->draw(engine.world(), engine.input(), size);
+    ui_->draw(engine.world(), size);
     glDisable(GL_BLEND);
 }
 

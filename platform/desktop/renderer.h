@@ -37,6 +37,7 @@ public:
 private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<Font> font_;
+    std::unique_ptr<Font> boldFont_;
     std::unique_ptr<QuadBatch> batch_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;

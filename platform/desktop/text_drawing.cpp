@@ -17,7 +17,8 @@ void drawText(QuadBatch& batch, const Font& font, std::string_view text, engine:
     float baseline = blockHeight * 0.5f - font.ascent() - (lineHeight - font.ascent() - font.descent()) * 0.5f;
     for (size_t i = 0; i < count; ++i) {
         const Font::Line& line = lines[i];
-        float left = -line.width * 0.5f;
+        float box = style.wrapWidth / s;
+        float left = -line.width * 0.5f + style.align * (box - line.width) * 0.5f;
         for (const GlyphQuad& q : line.glyphs) {
             engine::Vec2 min = centre + engine::Vec2(left + q.x0, baseline + q.y0) * s;
             engine::Vec2 max = centre + engine::Vec2(left + q.x1, baseline + q.y1) * s;

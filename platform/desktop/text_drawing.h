@@ -1,5 +1,5 @@
 #pragma once
-// Lines of text centred on a point, each line centred on its own.
+// Lines of text centred on a point as a block, each line aligned on its own.
 
 #include "platform/desktop/font.h"
 #include "platform/desktop/quad_batch.h"
@@ -13,6 +13,9 @@ struct TextStyle {
     engine::Color color = engine::Color::white();
     float outline = 0.f;        // rim width as a fraction of the size
     float wrapWidth = 0.f;      // 0: no wrapping
+    /// Where each line sits in a box `wrapWidth` wide around the centre: -1 left, 0 centred,
+    /// 1 right.
+    float align = 0.f;
 };
 
 void drawText(QuadBatch& batch, const Font& font, std::string_view text, engine::Vec2 centre,

@@ -1,43 +1,44 @@
 #pragma once
-// Draws the screen canvases of the loaded scenes over the 3D picture, in hierarchy order:
-// images (plain, pictures, filled bars), texts, buttons with their pressed and disabled
-// looks, faded by their canvas groups.
+// Draws the screen canvases of the loaded scenes over the 3D picture, in the widgets' draw
+// order: images (plain with rounded corners, pictures, horizontal and radial fills), texts in
+// either face of the font, buttons tinted for their state, all faded by their canvas groups,
+// turned by their z angle, and clipped to the scroll views they lie in.
 
 #include "engine/engine.h"
+#include "engine/ui/layout.h"
 #include "platform/desktop/font.h"
 #include "platform/desktop/quad_batch.h"
 #include "platform/desktop/texture_cache.h"
 
-namespace engine::ui {
-class Button;
-}
+#include <vector>
 
 namespace platform::desktop {
 
+struct Fonts {
+    const Font& normal;
+    const Font& bold;
+};
+
 class UiRenderer {
 public:
-    UiRenderer(QuadBatch& batch, const Font& font, TextureCache& textures)
-        : batch_(batch), font_(font), textures_(textures) {}
+    UiRenderer(QuadBatch& batch, Fonts fonts, TextureCache& textures)
+        : batch_(batch), fonts_(fonts), textures_(textures) {}
 
     /// Draws every canvas on a screen of `size` pixels.
-    void draw(engine::World& world, const engine::Input& input, engine::Vec2 size);
+    void draw(engine::World& world, engine::Vec2 size);
 
 private:
-    struct Context {
-        float alpha = 1.f;
-        bool interactable = true;
-        float unit = 1.f;  // pixels per canvas unit
-        const engine::ui::Button* button = nullptr;
-        bool pressed = false;
-    };
-    void drawObject(const engine::GameObject& object, Context context);
-    void drawCanvas(const engine::GameObject& root);
+    void drawWidget(const engine::ui::Widget& w);
+    void drawImage(const engine::ui::Widget& w, const engine::ui::Image& image,
+                   engine::Color color);
+    void clipTo(const engine::ui::Widget& w);
 
     QuadBatch& batch_;
-    const Font& font_;
+    Fonts fonts_;
     TextureCache& textures_;
     engine::Vec2 size_{0.f};
-    const engine::Input* input_ = nullptr;
+    std::vector<engine::ui::Widget> widgets_;
+    const engine::GameObject* clip_ = nullptr;
 };
 
 }  // namespace platform::desktop

@@ -274,7 +274,7 @@ void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, 
             cameras_.push_back(camera);
         } else if (auto* effect = dynamic_cast<const engine::ParticleSystem*>(comp)) {
             particles_.observe(*effect, Vec3(model[3]), frame_);
-        } else if (auto* label = dynamic_cast<const engine::TextMesh*>(comp)) {
+        } else if (auto* label = dynamic_cast<const engine::ui::Text*>(comp)) {
             labels_.push_back({label, model});
         } else if (auto* light = dynamic_cast<const engine::Light*>(comp)) {
             if (!light_) light_ = light;
@@ -419,8 +419,10 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
     particles_.draw(batch_, t.right(), t.up());
     batch_.flush();
     for (const Label& label : labels_) {
-        const engine::TextMesh& text = *label.text;
-        float size = std::max(text.characterSize, 0.f);
+        const engine::ui::Text& text = *label.text;
+        // A plain text out in the world is one unit tall at its default size.
+        auto* mesh = dynamic_cast<const engine::TextMesh*>(&text);
+        float size = mesh ? std::max(mesh->characterSize, 0.f) : text.fontSize / 40.f;
         // Seen from behind, a label is mirrored so that it still reads left to right.
         Mat4 model = label.model;
         if ((glm::inverse(model) * Vec4(eye, 1.f)).z > 0.f)
@@ -429,7 +431,7 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
         TextStyle style;
         style.size = size;
         style.color = text.color;
-        style.outline = text.outline;
+        style.outline = mesh ? mesh->outline : 0.08f;
         drawText(batch_, font_, text.text, Vec2(0.f), style);
         batch_.flush();
     }

@@ -23,6 +23,9 @@ class Light;
 class Mesh;
 struct Material;
 class TextMesh;
+namespace ui {
+class Text;
+}
 }  // namespace engine
 
 namespace platform::desktop {
@@ -57,7 +60,7 @@ private:
         float depth;
     };
     struct Label {
-        const engine::TextMesh* text;
+        const engine::ui::Text* text;
         engine::Mat4 model;
     };
     struct Shadow {

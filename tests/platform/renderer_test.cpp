@@ -7,6 +7,7 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/particles.h"
+#include "engine/ui/button.h"
 #include "engine/ui/widgets.h"
 #include "platform/desktop/offscreen_canvas.h"
 #include "platform/temp_dir.h"

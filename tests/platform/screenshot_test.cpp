@@ -94,7 +94,8 @@ bool widgetLike(Picture::Rgb c) {
 }
 
 TEST_F(Screenshots, ARunInProgressShowsTheRoadBelowAndTheHudAbove) {
-    Picture p = take("--level 1 --frames 200");
+    // Past the start-up screen, which covers the first five seconds.
+    Picture p = take("--level 1 --frames 500");
     SKIP_WITHOUT_GL();
     ASSERT_TRUE(p.pixels);
     EXPECT_EQ(p.width, 360);
@@ -121,7 +122,7 @@ TEST_F(Screenshots, TheScreenOverTheRunBeforeItStartsIsDrawn) {
 }
 
 TEST_F(Screenshots, TheEndOfARunIsDrawn) {
-    Picture p = take("--level 1 --frames 2800");
+    Picture p = take("--level 1 --frames 3300");
     SKIP_WITHOUT_GL();
     ASSERT_TRUE(p.pixels);
     EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
