@@ -78,7 +78,6 @@ QuadBatch::QuadBatch() {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * 4 * kMaxQuads, nullptr, GL_STREAM_DRAW);
     std::vector<uint32_t> indices;
     for (uint32_t q = 0; q < kMaxQuads; ++q)
         for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
@@ -123,8 +122,10 @@ void QuadBatch::flush() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(Vertex)),
-                    vertices_.data());
+    // Fresh storage for every batch: writing into a buffer that an earlier draw of the frame
+    // still reads would make the software renderer finish the frame so far first.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     vertices_.clear();

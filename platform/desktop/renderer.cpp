@@ -77,13 +77,20 @@ void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
     // ours here frees itself.
     __lsan::ScopedDisabler driverCaches;
 #endif
-    world_->draw(engine, size);
+    if (ui_->prepare(engine.world(), size)) {
+        // A screen covers the whole picture: the world behind it is not drawn.
+        glViewport(0, 0, GLsizei(size.x), GLsizei(size.y));
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        world_->draw(engine, size);
+    }
     // Screens lie over everything, blended, without depth.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_->draw(engine.world(), size);
+    ui_->draw();
     glDisable(GL_BLEND);
 }
 

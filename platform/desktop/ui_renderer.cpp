@@ -40,9 +40,27 @@ const engine::GameObject* scrollViewAbove(const engine::GameObject& object) {
 
 }  // namespace
 
-void UiRenderer::draw(engine::World& world, Vec2 size) {
+bool UiRenderer::prepare(engine::World& world, Vec2 size) {
     size_ = size;
     ui::collectWidgets(world, size, widgets_);
+    for (const ui::Widget& w : widgets_) {
+        const auto* image = w.object->getComponent<ui::Image>();
+        if (!image || !image->enabled() || !image->sprite.empty() || w.rotation != 0.f) continue;
+        if (w.alpha < 0.999f || image->color.a < 0.999f || image->cornerRadius > 0.f) continue;
+        if (image->imageType == ui::ImageType::Filled && image->fillAmount < 1.f) continue;
+        if (const auto* button = w.object->getComponent<ui::Button>();
+            button && button->enabled() && button->currentColor(w.interactable).a < 0.999f)
+            continue;
+        if (scrollViewAbove(*w.object)) continue;
+        if (w.rect.min.x <= 0.f && w.rect.min.y <= 0.f && w.rect.max.x >= size.x &&
+            w.rect.max.y >= size.y)
+            return true;
+    }
+    return false;
+}
+
+void UiRenderer::draw() {
+    Vec2 size = size_;
     batch_.begin(glm::ortho(0.f, size.x, 0.f, size.y, -1.f, 1.f));
     clip_ = nullptr;
     glDisable(GL_SCISSOR_TEST);

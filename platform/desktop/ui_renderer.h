@@ -24,8 +24,11 @@ public:
     UiRenderer(QuadBatch& batch, Fonts fonts, TextureCache& textures)
         : batch_(batch), fonts_(fonts), textures_(textures) {}
 
-    /// Draws every canvas on a screen of `size` pixels.
-    void draw(engine::World& world, engine::Vec2 size);
+    /// Lays out the canvases of a screen of `size` pixels; true when an opaque widget covers
+    /// the whole screen (nothing behind it needs drawing).
+    bool prepare(engine::World& world, engine::Vec2 size);
+    /// Draws what was laid out.
+    void draw();
 
 private:
     void drawWidget(const engine::ui::Widget& w);
