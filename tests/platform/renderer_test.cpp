@@ -185,6 +185,21 @@ TEST_F(RendererTest, OnlyEnabledCamerasDrawAndOneThatOnlyClearsDepthDrawsOverThe
     EXPECT_GT(at(50, 50).g, 240);
 }
 
+TEST_F(RendererTest, AFullScreenPanelHidesTheWorldOnlyWhenItIsOpaque) {
+    camera(Color::black());
+    cube({0.f, 0.f, 3.f}, {0.f, 1.f, 0.f, 1.f}, 1.f);
+    auto* panel = image(screen(), {0.f, 0.f}, {120.f, 120.f}, {0.f, 0.f, 1.f, 0.5f});
+    draw();
+    Rgb seeThrough = at(50, 50);
+    EXPECT_GT(seeThrough.g, 100) << "the world behind a see-through panel is missing";
+    EXPECT_GT(seeThrough.b, 100);
+    panel->getComponent<ui::Image>()->color.a = 1.f;
+    draw();
+    Rgb covered = at(50, 50);
+    EXPECT_LT(covered.g, 10);
+    EXPECT_GT(covered.b, 240);
+}
+
 TEST_F(RendererTest, APlayedEffectSendsUpParticlesInItsStartColour) {
     camera(Color::black());
     auto* o = make("Effect");
