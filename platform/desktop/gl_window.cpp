@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -22,9 +24,17 @@ std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::stri
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        // The game is laid out for a phone held upright.
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        height = std::max(480, usable.h * 88 / 100);
+        width = height * 9 / 16;
+    }
     std::unique_ptr<GlWindow> w(new GlWindow);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;

@@ -13,8 +13,9 @@ namespace platform::desktop {
 
 struct WindowOptions {
     std::string title = "Wealth Run";
-    int width = 1280;
-    int height = 720;
+    /// 0 for both: a phone-shaped window (9:16) most of the screen's usable height tall.
+    int width = 0;
+    int height = 0;
     bool hidden = false;
 };
 
