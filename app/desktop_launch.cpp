@@ -5,10 +5,12 @@
 #include "engine/log.h"
 #include "meta/settings.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/desktop_reminders.h"
 #include "platform/desktop/offscreen_canvas.h"
 #include "platform/desktop/sdl_video.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/run_store.h"
+#include "services/debug_tools.h"
 
 #include <charconv>
 #include <iostream>
@@ -29,20 +31,37 @@ std::unique_ptr<engine::Engine> makeEngine(const EngineSetup& setup, engine::Ser
     return e;
 }
 
+/// The app's name as its settings give it, before an engine reads them.
+std::string displayNameOf(const EngineSetup& setup) {
+    engine::AppInfo app;
+    app.load(setup.content / "Settings.json");
+    if (!setup.settings.empty()) app.load(setup.settings);
+    return app.displayName();
+}
+
 }  // namespace
 
 WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
-                           const std::filesystem::path& dataFolder, std::string& why) {
+                           const std::filesystem::path& dataFolder, std::string& why,
+                           const DesktopExtras& extras) {
     if (!platform::desktop::openDisplay(why)) return WindowOutcome::NoDisplay;
     platform::desktop::DesktopPlatform::Options options;
     options.contentRoot = setup.content;
     options.dataFolder = dataFolder;
+    options.debugOverlay = extras.debug;
     auto desktop = platform::desktop::DesktopPlatform::open(options, why);
     if (!desktop) return WindowOutcome::NoDisplay;
     WindowOutcome outcome = WindowOutcome::Failed;
     {
-        auto e = makeEngine(setup, desktop->services(&store), dataFolder);
+        platform::desktop::DesktopReminders reminders(
+            dataFolder, extras.openedFromNotification, displayNameOf(setup),
+            platform::desktop::DbusNotifier::sessionBusAddress());
+        engine::Services services = desktop->services(&store);
+        services.notifications = reminders.service();
+        auto e = makeEngine(setup, services, dataFolder);
+        reminders.attach(*e);
         if (desktop->attach(*e)) {
+            if (extras.debug) EnableDebugTools();
             e->world().loadScene("Main");
             desktop->run(*e);
             outcome = WindowOutcome::Played;
@@ -66,6 +85,10 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
     if (!canvas) {
         std::cerr << "No OpenGL 3.3 context for the picture: " << why << std::endl;
         return 3;
+    }
+    if (request.debug) {
+        if (!canvas->showOverlay(why)) std::cerr << "No debug overlay: " << why << std::endl;
+        EnableDebugTools();
     }
     // A fresh store stands for a player who has consented, so that runs can start.
     Settings::isCCPA_GDPR(true);

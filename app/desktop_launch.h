@@ -16,6 +16,14 @@ struct EngineSetup {
     uint64_t seed = 0x5eed;
 };
 
+/// What a desktop launch adds to the game.
+struct DesktopExtras {
+    /// The debug tools: the overlay with the frame time and level buttons, the log console.
+    bool debug = false;
+    /// The reminder whose notification the player opened the game from.
+    std::optional<int> openedFromNotification;
+};
+
 /// What `playInWindow` came to.
 enum class WindowOutcome { Played, NoDisplay, Failed };
 
@@ -23,16 +31,18 @@ enum class WindowOutcome { Played, NoDisplay, Failed };
 /// Where no display can show a window nothing is started and NoDisplay is answered (with
 /// `why`).
 WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
-                           const std::filesystem::path& dataFolder, std::string& why);
+                           const std::filesystem::path& dataFolder, std::string& why,
+                           const DesktopExtras& extras = {});
 
 struct ScreenshotRequest {
     std::filesystem::path file;
-    std::optional<int> level;     // a run of this level...
+    std::optional<int> level;          // a run of this level...
     std::optional<std::string> scene;  // ...or this scene
-    int frames = 60;              // the frame pictured
+    int frames = 60;                   // the frame pictured
     int width = 720;
     int height = 1280;
     float maxSeconds = 600.f;
+    bool debug = false;  // with the debug tools and their overlay
 };
 
 /// Renders the requested frame to a PNG with a fresh store. Returns the process exit code:

@@ -39,6 +39,8 @@ struct Options {
     std::string screenshot;
     std::string scene;
     std::string size = "720x1280";
+    bool debug = false;
+    std::optional<int> openedFromNotification;
 };
 
 /// Where the run keeps its progress.
@@ -145,6 +147,11 @@ int main(int argc, char** argv) {
                    "render frame --frames of a run of --level, or of --scene, to this PNG");
     app.add_option("--scene", o.scene, "with --screenshot: the scene to picture");
     app.add_option("--size", o.size, "with --screenshot: picture size WxH (default 720x1280)");
+    app.add_flag("--debug", o.debug,
+                 "in a window or a screenshot: the debug tools (frame time, level skip buttons, "
+                 "log console)");
+    app.add_option("--opened-from-notification", o.openedFromNotification,
+                   "in a window: the game was opened from the reminder with this identifier");
     CLI11_PARSE(app, argc, argv);
 
     // A script replays a session from a fresh install unless it is given a store.
@@ -160,6 +167,7 @@ int main(int argc, char** argv) {
         if (!o.scene.empty()) request.scene = o.scene;
         request.frames = o.frames.value_or(60);
         request.maxSeconds = o.maxSeconds;
+        request.debug = o.debug;
         if (!parseSize(o.size, request.width, request.height)) {
             std::cerr << "--size must be WIDTHxHEIGHT, for example 720x1280" << std::endl;
             return 2;
@@ -182,7 +190,8 @@ int main(int argc, char** argv) {
         {
             auto store = openStore(o, use);
             engine::log::setQuiet(false);
-            outcome = playInWindow(setup, store->store(), store->folder(), why);
+            outcome = playInWindow(setup, store->store(), store->folder(), why,
+                                   DesktopExtras{o.debug, o.openedFromNotification});
             engine::log::setQuiet(true);
         }
         if (outcome == WindowOutcome::Played) return 0;

@@ -11,20 +11,22 @@ namespace {
 constexpr float kLongestFrame = 0.1f;  // a stall is not a jump across the level
 }
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const Options& options,
-                                                       std::string& error) {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const Options& options, std::string& error) {
     std::unique_ptr<DesktopPlatform> p(new DesktopPlatform);
     p->window_ = GlWindow::open(options.window, error);
     if (!p->window_) return nullptr;
     p->input_ = std::make_unique<SdlInput>();
     p->audio_ = std::make_unique<SdlAudio>(options.contentRoot / "Sounds");
     p->analytics_ = std::make_unique<FileAnalytics>(options.dataFolder / "analytics.jsonl");
+    p->wantOverlay_ = options.debugOverlay;
     p->refreshSizes();
     return p;
 }
 
 DesktopPlatform::~DesktopPlatform() {
+    overlay_.reset();
     renderer_.reset();
+    showCursor(true);
 }
 
 engine::Services DesktopPlatform::services(engine::KeyValueStore* store) {
@@ -47,7 +49,21 @@ bool DesktopPlatform::attach(engine::Engine& engine) {
         renderer_.reset();
         return false;
     }
+    if (wantOverlay_) {
+        std::string why;
+        overlay_ = ImguiOverlay::open(window_->sdl(), why);
+        if (overlay_)
+            renderer_->setOverlay(overlay_.get());
+        else
+            engine::log::warn("No debug overlay: {}", why);
+    }
     return true;
+}
+
+void DesktopPlatform::showCursor(bool shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void DesktopPlatform::refreshSizes() {
@@ -83,6 +99,7 @@ float DesktopPlatform::frameClock() {
 
 void DesktopPlatform::present() {
     if (!renderer_ || !engine_) return;
+    showCursor(engine_->input().cursorVisible());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->draw(*engine_, window_->drawableSize());
     window_->swap();
@@ -137,6 +154,8 @@ bool DesktopPlatform::pumpEvents(engine::Engine& engine) {
                 input_->handle(e);
                 break;
             default:
+                // A press on the debug overlay's buttons is not the game's.
+                if (overlay_ && overlay_->handle(e)) break;
                 input_->handle(e);
                 break;
         }

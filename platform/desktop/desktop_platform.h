@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "platform/desktop/file_analytics.h"
 #include "platform/desktop/gl_window.h"
+#include "platform/desktop/imgui_overlay.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/sdl_input.h"
@@ -24,6 +25,8 @@ public:
         WindowOptions window;
         std::filesystem::path contentRoot;
         std::filesystem::path dataFolder;  // analytics file
+        /// Draws the debug overlay (and lets it take the pointer over its buttons).
+        bool debugOverlay = false;
     };
     /// Opens the window (SDL video must be initialised); null with `error` when it cannot.
     static std::unique_ptr<DesktopPlatform> open(const Options& options, std::string& error);
@@ -51,12 +54,16 @@ private:
     float frameClock();
     void present();
     void refreshSizes();
+    void showCursor(bool shown);
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<FileAnalytics> analytics_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ImguiOverlay> overlay_;
+    bool wantOverlay_ = false;
+    bool cursorShown_ = true;
     engine::Engine* engine_ = nullptr;
     bool focused_ = true;
     bool minimised_ = false;

@@ -61,7 +61,7 @@ bool Font::load(const std::filesystem::path& file) {
     for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
     for (uint32_t c : {0xA0u, 0xA9u, 0xB7u, 0xD7u, 0x2009u, 0x202Fu, 0x2013u, 0x2014u, 0x2019u,
                        0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x25B2u, 0x25B6u, 0x25BCu,
-                       0x25C0u, 0x2605u, 0x2665u, 0x2713u})
+                       0x25C0u, 0x2605u, 0x2606u, 0x2665u, 0x2699u, 0x2713u})
         codepoints.push_back(c);
     for (uint32_t cp : codepoints) {
         int index = stbtt_FindGlyphIndex(&info, int(cp));

@@ -1,6 +1,7 @@
 #include "platform/desktop/offscreen_canvas.h"
 
 #include "platform/desktop/gl_window.h"
+#include "platform/desktop/imgui_overlay.h"
 #include "platform/desktop/renderer.h"
 #include "platform/desktop/sdl_video.h"
 
@@ -29,8 +30,17 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::open(engine::Engine& engine, s
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    renderer_.reset();  // its GL objects go while the context is still there
+    // Their GL objects go while the context is still there.
+    if (renderer_) renderer_->setOverlay(nullptr);
+    overlay_.reset();
+    renderer_.reset();
     window_.reset();
+}
+
+bool OffscreenCanvas::showOverlay(std::string& why) {
+    if (!overlay_) overlay_ = ImguiOverlay::open(window_->sdl(), why);
+    renderer_->setOverlay(overlay_.get());
+    return overlay_ != nullptr;
 }
 
 void OffscreenCanvas::draw(engine::Vec2 size) {

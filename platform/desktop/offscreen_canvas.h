@@ -12,6 +12,7 @@
 namespace platform::desktop {
 
 class GlWindow;
+class ImguiOverlay;
 class Renderer;
 
 class OffscreenCanvas {
@@ -26,12 +27,15 @@ public:
     /// Draws the frame and writes it as a PNG.
     bool capture(engine::Vec2 size, const std::filesystem::path& file);
     Renderer& renderer() { return *renderer_; }
+    /// Draws the debug overlay in the pictures from now on; false (with `why`) when it cannot.
+    bool showOverlay(std::string& why);
 
 private:
     OffscreenCanvas() = default;
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ImguiOverlay> overlay_;
 };
 
 }  // namespace platform::desktop

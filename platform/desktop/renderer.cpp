@@ -2,8 +2,10 @@
 
 #include "engine/log.h"
 #include "platform/desktop/font.h"
+#include "platform/desktop/imgui_overlay.h"
 #include "platform/desktop/quad_batch.h"
 #include "platform/desktop/texture_cache.h"
+#include "platform/desktop/toast_drawing.h"
 #include "platform/desktop/ui_renderer.h"
 #include "platform/desktop/world_renderer.h"
 
@@ -61,10 +63,10 @@ Renderer::Renderer(engine::Resources& resources)
     boldFont_->load(fontFile("DejaVuSans-Bold.ttf"));
     world_ = std::make_unique<WorldRenderer>(*batch_, *boldFont_, *textures_);
     ui_ = std::make_unique<UiRenderer>(*batch_, Fonts{*font_, *boldFont_}, *textures_);
+    toast_ = std::make_unique<ToastDrawing>(*font_);
 }
 
 Renderer::~Renderer() = default;
-
 
 bool Renderer::valid() const {
     return batch_->valid() && world_->valid() && font_->loaded() && boldFont_->loaded();
@@ -91,7 +93,9 @@ void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_->draw();
+    toast_->draw(*batch_, engine.toasts(), size);
     glDisable(GL_BLEND);
+    if (overlay_) overlay_->draw(engine.world(), size);
 }
 
 bool Renderer::capture(engine::Engine& engine, engine::Vec2 size,

@@ -11,9 +11,11 @@
 namespace platform::desktop {
 
 class Font;
+class ImguiOverlay;
 struct OffscreenTarget;
 class QuadBatch;
 class TextureCache;
+class ToastDrawing;
 class UiRenderer;
 class WorldRenderer;
 
@@ -27,7 +29,10 @@ public:
 
     /// Whether the shaders built and the font loaded.
     bool valid() const;
-    /// Draws the engine's world and screens into the bound framebuffer of `size` pixels.
+    /// Draws the debug overlay over every picture from now on (null for none).
+    void setOverlay(ImguiOverlay* overlay) { overlay_ = overlay; }
+    /// Draws the engine's world, screens, toast and overlay into the bound framebuffer of
+    /// `size` pixels.
     void draw(engine::Engine& engine, engine::Vec2 size);
     /// Draws a frame offscreen at `size` and writes it as a PNG (an empty path keeps no
     /// picture); false (logged) on failure.
@@ -41,7 +46,9 @@ private:
     std::unique_ptr<QuadBatch> batch_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<ToastDrawing> toast_;
     std::unique_ptr<OffscreenTarget> target_;
+    ImguiOverlay* overlay_ = nullptr;
 };
 
 }  // namespace platform::desktop

@@ -138,3 +138,18 @@ TEST_F(Screenshots, ABadSizeIsRefusedWithoutAPicture) {
 }
 
 }  // namespace
+
+TEST_F(Screenshots, TheDebugOptionAddsTheOverlayAndItsLevelButtons) {
+    Picture plain = take("--scene SettingsScene --frames 60");
+    SKIP_WITHOUT_GL();
+    Picture debug = take("--scene SettingsScene --frames 60 --debug");
+    ASSERT_TRUE(plain.pixels && debug.pixels);
+    // "Next" fills the bottom-right corner, 150 x 70 pixels; the screen's middle is the same.
+    auto differs = [&](float fx, float fy) {
+        Picture::Rgb a = plain.at(fx, fy), b = debug.at(fx, fy);
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.1f;
+    };
+    EXPECT_TRUE(differs(0.8f, 0.97f));
+    EXPECT_TRUE(differs(0.1f, 0.97f));
+    EXPECT_FALSE(differs(0.5f, 0.5f));
+}
