@@ -49,7 +49,8 @@ void write(Level level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         for (Capture* c : s.captures) c->add(level, text);
         listeners = s.listeners;
-        if (!s.quiet) s.logger->log(toSpd(level), "{}", text);
+        // Quiet keeps information and warnings off the console; errors always reach it.
+        if (!s.quiet || level == Level::Error) s.logger->log(toSpd(level), "{}", text);
     }
     for (auto& [ctx, fn] : listeners) fn(ctx, level, text);
 }

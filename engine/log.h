@@ -55,8 +55,8 @@ private:
     std::vector<Entry> entries_;
 };
 
-/// Sets where the console output goes: stderr by default; quiet silences it (captures and
-/// listeners still see every message).
+/// Sets where the console output goes: stderr by default; quiet keeps information and
+/// warnings off it, while errors still reach it (captures and listeners see every message).
 void setQuiet(bool quiet);
 
 /// Listener for every message, called on the thread that logs it.

@@ -1,8 +1,8 @@
 #include "engine/material.h"
 
+#include "engine/json_fields.h"
 #include "engine/log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/safe_json.h"
 
 namespace engine {
 
@@ -28,20 +28,24 @@ std::shared_ptr<Material> loadMaterial(std::string_view path) {
     if (auto it = c.find(path); it != c.end()) return it->second;
     std::shared_ptr<Material> m;
     if (auto text = resources().readText(path, ".json")) {
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (!j.is_object()) {
-            log::error("Material '{}' is not a JSON object", path);
+        std::string problem;
+        auto j = safe_json::parse(*text, problem);
+        if (!j || !j->is_object()) {
+            log::error("Material '{}' {}", path, j ? "is not a JSON object" : problem);
         } else {
+            std::string context = fmt::format("Material '{}'", path);
             m = std::make_shared<Material>();
             m->name = std::string(path);
-            if (auto col = j.find("color"); col != j.end() && col->is_array() && col->size() >= 3) {
-                m->color = {col->at(0).get<float>(), col->at(1).get<float>(),
-                            col->at(2).get<float>(),
-                            col->size() > 3 ? col->at(3).get<float>() : 1.f};
-            }
-            if (auto tex = j.find("textures"); tex != j.end() && tex->is_object()) {
-                for (auto& [slot, value] : tex->items())
-                    if (value.is_string()) m->textures[slot].texture = value.get<std::string>();
+            JsonFieldReader fields(*j, nullptr, context);
+            fields.field("color", m->color);
+            if (auto tex = j->find("textures"); tex != j->end() && tex->is_object()) {
+                for (auto& [slot, value] : tex->items()) {
+                    std::string texture;
+                    if (safe_json::read(value, texture))
+                        m->textures[slot].texture = texture;
+                    else
+                        log::warn("{}: texture '{}' is not a resource path", context, slot);
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 #include "engine/type_registry.h"
 #include "engine/wav.h"
 
@@ -17,8 +18,10 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-constexpr int kMaxPrefabDepth = 16;
-}
+// Bounds that keep the recursive builder, copier and destroyer far from the end of the stack.
+constexpr int kMaxTreeDepth = 64;
+constexpr size_t kMaxPrefabNesting = 16;
+}  // namespace
 
 struct Resources::Pending {
     Component* component;
@@ -80,6 +83,13 @@ std::optional<std::string> Resources::readText(std::string_view path,
                                                std::string_view extension) const {
     auto file = locate(path, extension);
     if (!file) return std::nullopt;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*file, ec);
+    if (ec || size > safe_json::kMaxBytes) {
+        log::error("Resource '{}' is larger than {} bytes and is not read", path,
+                   safe_json::kMaxBytes);
+        return std::nullopt;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -93,15 +103,20 @@ const GameObject* Resources::loadObject(std::string_view path) {
         log::error("Resource '{}' contains itself", path);
         return nullptr;
     }
+    if (loading_.size() >= kMaxPrefabNesting) {
+        log::error("Resource '{}' is refused: prefabs nest deeper than {} resources", path,
+                   kMaxPrefabNesting);
+        return nullptr;
+    }
     std::unique_ptr<GameObject> tree;
     if (auto text = readText(path, ".json")) {
-        json j = json::parse(*text, nullptr, false);
-        if (j.is_discarded()) {
-            log::error("Resource '{}' is not valid JSON", path);
-        } else {
+        std::string problem;
+        if (auto j = safe_json::parse(*text, problem)) {
             loading_.emplace(path);
-            tree = buildTree(j, path);
+            tree = buildTree(*j, path);
             loading_.erase(std::string(path));
+        } else {
+            log::error("Resource '{}' {}", path, problem);
         }
     }
     const GameObject* raw = tree.get();
@@ -158,23 +173,30 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
         log::error("{}: an object must be a JSON object", context);
         return nullptr;
     }
+    if (depth >= kMaxTreeDepth) {
+        log::error("{}: objects nest deeper than {} levels; the deeper ones are left out",
+                   context, kMaxTreeDepth);
+        return nullptr;
+    }
     std::unique_ptr<GameObject> o;
-    std::string name = j.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    bool named = safe_json::readMember(j, "name", name, context);
     std::string here = fmt::format("{} '{}'", context, name);
 
     if (auto it = j.find("prefab"); it != j.end()) {
-        if (!it->is_string() || depth >= kMaxPrefabDepth) {
+        std::string prefab;
+        if (!safe_json::read(*it, prefab)) {
             log::error("{}: 'prefab' must name a resource", here);
             return nullptr;
         }
-        const GameObject* templ = loadObject(it->get<std::string>());
+        const GameObject* templ = loadObject(prefab);
         if (!templ) {
-            log::error("{}: prefab '{}' is missing", here, it->get<std::string>());
+            log::error("{}: prefab '{}' is missing", here, prefab);
             return nullptr;
         }
         RemapTable table;
         o = copyTree(*templ, table);
-        if (j.contains("name")) o->setName(name);
+        if (named) o->setName(name);
     } else {
         o = std::make_unique<GameObject>(name);
     }
@@ -198,6 +220,11 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     Vec3 position = t.localPosition(), scale = t.localScale();
     Quat rotation = t.localRotation();
     readLeaf("layer", layer);
+    if (layer < 0 || layer > 31) {
+        log::warn("{}: 'layer' {} is not a layer from 0 to 31; it keeps {}", here, layer,
+                  o->layer());
+        layer = o->layer();
+    }
     readLeaf("active", active);
     readLeaf("position", position);
     readLeaf("rotation", rotation);
@@ -213,18 +240,19 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
             log::error("{}: 'components' must be a list", here);
         } else {
             for (const auto& cj : *it) {
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                std::string type;
+                if (!cj.is_object() || !cj.contains("type") ||
+                    !safe_json::read(cj["type"], type)) {
                     log::error("{}: a component needs a \"type\"", here);
                     continue;
                 }
-                std::string type = cj["type"].get<std::string>();
                 auto c = TypeRegistry::instance().create(type);
                 if (!c) {
                     log::error("{}: component type '{}' does not exist", here, type);
                     continue;
                 }
-                if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean())
-                    c->setEnabled(e->get<bool>());
+                if (bool enabled = true; safe_json::readMember(cj, "enabled", enabled, here))
+                    c->setEnabled(enabled);
                 Component* raw = o->attach(std::move(c));
                 pending.push_back({raw, &cj, fmt::format("{} {}", here, type)});
             }
