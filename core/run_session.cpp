@@ -24,6 +24,7 @@ bool RunSession::step() {
     e.step();
     Gameplay* game = Gameplay::Instance;
     if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < 600;
+    if (!game->SetupProblem().empty()) return false;  // the run cannot start
     const StateKey& state = game->stateManager.CurrentStateKey();
     if (!started_ && state == StateKey(Gameplay::GameState::Init)) {
         started_ = true;
