@@ -314,6 +314,9 @@ const AudioClip* Resources::loadClip(std::string_view path) {
 }
 
 void Resources::clear() {
+    for (auto& [path, tree] : trees_)
+        if (tree) retiredTrees_.push_back(std::move(tree));
+    for (auto& [path, clip] : clips_) retiredClips_.push_back(std::move(clip));
     trees_.clear();
     clips_.clear();
 }

@@ -15,7 +15,7 @@
 namespace engine::safe_json {
 
 /// Deepest nesting of arrays and objects accepted in a text.
-inline constexpr int kMaxDepth = 128;
+inline constexpr int kMaxDepth = 256;
 /// Largest text accepted, in bytes.
 inline constexpr size_t kMaxBytes = 16u << 20;
 
