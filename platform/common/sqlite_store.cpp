@@ -159,11 +159,15 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
 }
 
 void SqliteStore::probeWriting() {
-    // A read-only file or folder opens and reads well; only taking the write lock tells.
-    int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
+    // A file or folder the player may not write opens and reads well: SQLite falls back to
+    // reading only, or refuses the write lock.
+    int code = SQLITE_READONLY;
+    if (sqlite3_db_readonly(db_, "main") == 0) {
+        code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
     }
     problem_ = fmt::format("store '{}' cannot be written ({})", name_, describe(db_, code));
     engine::log::error("Progress is not being saved: {}", problem_);
