@@ -56,12 +56,15 @@ BuildCost RoadSegment::EstimateBuildCost() const {
     if (points.size() < 2) return cost;
     const float p = engine::clamp01(turnCurvePercent);
     // A turn is no longer than the parts of the two legs it replaces, so a leg and its share
-    // of the turns at both ends make at most (1 + 2p) times its length in samples.
+    // of the turns at both ends make at most (1 + 2p) times its length in samples; each of
+    // its two pieces may add a sample at either end and start a spacing late.
     const double stretch = 1.0 + 2.0 * static_cast<double>(p);
+    constexpr double kSlackPerLeg = 6.0;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vec3& from = points[i];
         const Vec3& to = points[i + 1];
-        cost.samples += static_cast<double>(glm::length(to - from)) * stretch / SPACING + 3.0;
+        cost.samples +=
+            static_cast<double>(glm::length(to - from)) * stretch / SPACING + kSlackPerLeg;
         if (i > 0)
             cost.curveSteps += CurvePath::StepEstimate(engine::lerp(from, points[i - 1], p), from,
                                                        engine::lerp(from, to, p), RESOLUTION);
