@@ -1,17 +1,20 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
 #include "app/summary_json.h"
+#include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"
 #include "meta/user_data.h"
+#include "platform/common/store_file.h"
 #include "platform/common/user_data_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/run_store.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +22,11 @@
 namespace {
 
 constexpr const char* kAppFolder = "wealth-run";
+
+// Exit codes besides 0 (done) and the command line's own.
+constexpr int kExitBadInput = 2;     // a settings file, content folder or option that is unusable
+constexpr int kExitStore = 3;        // the store named cannot be used, or stopped saving
+constexpr int kExitNotStarted = 4;   // the content does not let the run start
 
 struct Options {
     bool headless = false;
@@ -32,9 +40,26 @@ struct Options {
     std::string content = RUNNER_CONTENT_DIR;
 };
 
+/// The store named by --store (or a throwaway one); nothing, with the reason on stderr, when
+/// the file named is not one a store can be kept in.
 std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
     if (o.store.empty()) return std::make_unique<platform::headless::RunStore>();
+    std::optional<std::string> problem = platform::unusableStoreFile(o.store);
+    if (!problem && platform::isForeignFile(o.store)) problem = "is not an SQLite database";
+    if (problem) {
+        std::cerr << "Store '" << o.store << "' " << *problem << ": refused, nothing was changed."
+                  << std::endl;
+        return nullptr;
+    }
     return std::make_unique<platform::headless::RunStore>(o.store);
+}
+
+/// True while what the run writes is kept; otherwise says why on stderr.
+bool storeSaves(const Options& o, platform::headless::RunStore& store) {
+    std::string_view problem = store.store().savingProblem();
+    if (problem.empty()) return true;
+    std::cerr << "Progress is not being saved in '" << o.store << "': " << problem << std::endl;
+    return false;
 }
 
 std::unique_ptr<engine::Engine> makeEngine(const Options& o,
@@ -46,31 +71,50 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o,
     options.seed = o.seed;
     auto e = std::make_unique<engine::Engine>(p.services(), options);
     e->app().setPersistentDataPath(store.folder());
-    if (!o.settings.empty()) e->app().load(o.settings);
+    if (!o.settings.empty() && !e->app().load(o.settings)) {
+        std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
+        return nullptr;
+    }
+    if (!e->resources().exists("Scenes/Main") || !e->resources().exists("Scenes/Gameplay")) {
+        std::cerr << "The content folder '" << o.content
+                  << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
+                  << std::endl;
+        return nullptr;
+    }
     return e;
 }
 
 int runFrames(const Options& o) {
     auto store = openStore(o);
+    if (!store || (!o.store.empty() && !storeSaves(o, *store))) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
+    if (!e) return kExitBadInput;
     e->world().loadScene("Main");
     e->run(*o.frames);
-    return 0;
+    return o.store.empty() || storeSaves(o, *store) ? 0 : kExitStore;
 }
 
 int runLevel(const Options& o, std::optional<int> level) {
     auto store = openStore(o);
+    if (!store || (!o.store.empty() && !storeSaves(o, *store))) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
+    if (!e) return kExitBadInput;
     // A fresh store stands for a player who has consented, so that the run can start.
     if (o.store.empty()) Settings::isCCPA_GDPR(true);
     RunSession session(level, o.maxSeconds);
     RunSummary summary = session.play();
-    if (!session.started())
+    int status = 0;
+    if (Gameplay* game = Gameplay::Instance; game && !game->SetupProblem().empty()) {
+        std::cerr << "The run did not start: " << game->SetupProblem() << "." << std::endl;
+        status = kExitNotStarted;
+    } else if (!session.started()) {
         std::cerr << "The run did not start: the store holds no consent." << std::endl;
+    }
     std::cout << summaryJson(summary, p) << std::endl;
-    return 0;
+    if (!o.store.empty() && !storeSaves(o, *store)) return kExitStore;
+    return status;
 }
 
 /// The level the player has reached, from their own store; 1 when there is none.
@@ -93,7 +137,15 @@ int main(int argc, char** argv) {
     app.add_option("--level", o.level, "play this level headless and print the run summary");
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--max-seconds", o.maxSeconds, "end a run still going after this much game time")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                float v = 0.f;
+                // Not a number and infinity pass a plain "positive" check.
+                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || !(v > 0.f))
+                    return "must be a positive number of seconds, not '" + text + "'";
+                return {};
+            },
+            "SECONDS"));
     app.add_flag("--json", o.json, "print the run summary as one JSON object (the only form)");
     app.add_option("--store", o.store, "key-value store database to use instead of a fresh one");
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
