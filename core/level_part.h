@@ -25,7 +25,7 @@ class LevelPart : public engine::Component {
 public:
     /// The most one part may take to build (10 km of road), and a whole level.
     static constexpr BuildCost MAX_PART_COST{20'000, 20'000'000};
-    static constexpr BuildCost MAX_LEVEL_COST{100'000, 100'000'000};
+    static constexpr BuildCost MAX_LEVEL_COST{250'000, 100'000'000};
 
     /// Builds the part; called once at level set-up, before Length is read.
     virtual void Init() = 0;

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace engine {
 
@@ -21,6 +22,44 @@ namespace {
 // Bounds that keep the recursive builder, copier and destroyer far from the end of the stack.
 constexpr int kMaxTreeDepth = 64;
 constexpr size_t kMaxPrefabNesting = 16;
+}  // namespace
+
+namespace {
+
+// Finds objects of a tree by path as Transform::find does (first child of each name), with
+// each object's children indexed by name on first use: a level names thousands of objects
+// below a root of thousands of children.
+class TreeIndex {
+public:
+    explicit TreeIndex(GameObject& root) : root_(root) {}
+
+    GameObject* find(std::string_view path) {
+        GameObject* o = &root_;
+        while (!path.empty()) {
+            size_t slash = path.find('/');
+            std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (part.empty() || part == ".") continue;
+            auto& children = childrenOf(*o);
+            auto it = children.find(part);
+            if (it == children.end()) return nullptr;
+            o = it->second;
+        }
+        return o;
+    }
+
+private:
+    std::unordered_map<std::string_view, GameObject*>& childrenOf(GameObject& o) {
+        auto [it, made] = index_.try_emplace(&o);
+        if (made)
+            for (const auto& c : o.children()) it->second.try_emplace(c->name(), c.get());
+        return it->second;
+    }
+
+    GameObject& root_;
+    std::unordered_map<const GameObject*, std::unordered_map<std::string_view, GameObject*>> index_;
+};
+
 }  // namespace
 
 struct Resources::Pending {
@@ -154,11 +193,9 @@ std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view
         root = buildObject(j, context, pending, 0);
         if (!root) return nullptr;
     }
-    GameObject* rootPtr = root.get();
-    PathResolver resolve = [rootPtr](std::string_view path) -> GameObject* {
-        Transform* t = rootPtr->transform().find(path);
-        return t ? &t->gameObject() : nullptr;
-    };
+    // Names do not change while the fields are read, so the index stays true.
+    auto index = std::make_shared<TreeIndex>(*root);
+    PathResolver resolve = [index](std::string_view path) { return index->find(path); };
     for (auto& p : pending) {
         JsonFieldReader reader(*p.fields, resolve, p.context);
         p.component->visitFields(reader);
