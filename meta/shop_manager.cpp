@@ -69,8 +69,10 @@ void ShopManager::Init() {
         bool complete = false;
         loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data, &complete);
         if (!loaded) data = ShopSave{};
-        // The next change writes over it: what could not be read is kept first.
-        if (!complete) KeepUnreadableRecord(store, SAVE_NAME);
+        // What could not be read is kept first; then what was read is written back at once,
+        // since the shop writes only on a change and every launch until then would keep
+        // the same text aside again.
+        if (!complete && !KeepUnreadableRecord(store, SAVE_NAME).empty()) SaveData();
     } else {
         data = ShopSave{};
         if (data.owned.empty() && shopData && !shopData->skinList.empty()) {

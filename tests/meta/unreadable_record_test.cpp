@@ -142,4 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
                      false, false, [] { shopOwns({"Bulldog"}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UnreadableShopRecord, IsKeptAsideOnceThoughTheShopWritesOnlyOnAChange) {
+    TempDir dir;
+    const auto file = dir / "store.db";
+    storeRaw(file, "shop_save", R"({"owned":["Bulldog",3]})", false);
+    engine::log::Capture logs;
+    for (int launch = 0; launch < 2; ++launch) {
+        platform::SqliteStore store(file);
+        platform::headless::HeadlessPlatform platform;
+        platform.setStore(&store);
+        engine::Engine e(platform.services());
+        EXPECT_EQ(ShopManager::Instance()->data.owned, std::vector<std::string>{"Bulldog"});
+        e.step();
+    }
+    int aside = 0;
+    for (const Row& r : rows(file)) aside += r.key.starts_with("shop_save.unreadable-");
+    EXPECT_EQ(aside, 1);
+}
+
 }  // namespace
