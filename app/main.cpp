@@ -24,9 +24,9 @@ namespace {
 constexpr const char* kAppFolder = "wealth-run";
 
 // Exit codes besides 0 (done) and the command line's own.
-constexpr int kExitBadInput = 2;     // a settings file, content folder or option that is unusable
-constexpr int kExitStore = 3;        // the store named cannot be used, or stopped saving
-constexpr int kExitNotStarted = 4;   // the content does not let the run start
+constexpr int kExitBadInput = 2;    // a settings file, content folder or option that is unusable
+constexpr int kExitStore = 3;       // the store named cannot be used, or stopped saving
+constexpr int kExitNotStarted = 4;  // the content does not let the run start
 
 struct Options {
     bool headless = false;

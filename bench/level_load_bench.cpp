@@ -22,7 +22,8 @@ namespace {
 std::string LevelText(int parts) {
     std::string children;
     for (int i = 0; i < parts; ++i) {
-        const char* points = i % 2 ? "[[0, 0, 0], [0, 0, 5], [2, 0, 10]]" : "[[0, 0, 0], [0, 0, 10]]";
+        const char* points =
+            i % 2 ? "[[0, 0, 0], [0, 0, 5], [2, 0, 10]]" : "[[0, 0, 0], [0, 0, 10]]";
         if (i) children += ",";
         children += fmt::format(
             R"({{"name": "Part{0}", "components": [{{"type": "GroupPath", "points": {1}}},

@@ -62,8 +62,8 @@ void Level::Init() {
         part->Init();
         float partLength = part->Length();
         if (!(partLength > 0.f) || !std::isfinite(partLength)) {
-            problem = fmt::format("part '{}' of level '{}' has no length", part->gameObject().name(),
-                                  gameObject().name());
+            problem = fmt::format("part '{}' of level '{}' has no length",
+                                  part->gameObject().name(), gameObject().name());
             return;
         }
         // The finish line itself does not count towards the level's length.

@@ -1,8 +1,8 @@
 #include "engine/json_fields.h"
 
 #include "engine/game_object.h"
-#include "engine/safe_json.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,9 +117,9 @@ struct LeafReader {
 
 const char* kindName(const ValuePtr& v) {
     static constexpr const char* kNames[] = {
-        "true or false",  "a 32-bit integer", "a number within the range of a float",
-        "a string",       "two numbers",      "three numbers",
-        "a rotation",     "a colour",         "a layer mask (layers 0 to 31)"};
+        "true or false", "a 32-bit integer", "a number within the range of a float",
+        "a string",      "two numbers",      "three numbers",
+        "a rotation",    "a colour",         "a layer mask (layers 0 to 31)"};
     return kNames[v.index()];
 }
 

@@ -211,8 +211,8 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
         return nullptr;
     }
     if (depth >= kMaxTreeDepth) {
-        log::error("{}: objects nest deeper than {} levels; the deeper ones are left out",
-                   context, kMaxTreeDepth);
+        log::error("{}: objects nest deeper than {} levels; the deeper ones are left out", context,
+                   kMaxTreeDepth);
         return nullptr;
     }
     std::unique_ptr<GameObject> o;
@@ -278,8 +278,7 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
         } else {
             for (const auto& cj : *it) {
                 std::string type;
-                if (!cj.is_object() || !cj.contains("type") ||
-                    !safe_json::read(cj["type"], type)) {
+                if (!cj.is_object() || !cj.contains("type") || !safe_json::read(cj["type"], type)) {
                     log::error("{}: a component needs a \"type\"", here);
                     continue;
                 }

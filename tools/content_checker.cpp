@@ -43,8 +43,7 @@ void checkFieldNames(std::vector<ContentProblem>& out) {
 
 // What the game loads by name and cannot do well without.
 void checkRequired(engine::Resources& resources, std::vector<ContentProblem>& out) {
-    std::vector<std::string> required = {"Scenes/Main", "Scenes/Gameplay", "GameConst",
-                                         "ShopData"};
+    std::vector<std::string> required = {"Scenes/Main", "Scenes/Gameplay", "GameConst", "ShopData"};
     for (int k = 0; k < 3; ++k) required.push_back("FinishLine_" + std::to_string(k));
     for (int n = 1; n <= AssetManager::levelCount; ++n)
         required.push_back("Levels/Level" + std::to_string(n));
@@ -66,11 +65,12 @@ void checkLevel(const std::string& path, const engine::GameObject& root,
         BuildCost cost = part->EstimateBuildCost();
         total += cost;
         if (!cost.within(LevelPart::MAX_PART_COST))
-            out.push_back({path, fmt::format("part '{}' would take about {:.0f} samples and {:.0f} "
-                                             "curve steps to build, beyond the bound of one part",
-                                             part->gameObject().name(), cost.samples,
-                                             cost.curveSteps)});
-        if (auto* road = dynamic_cast<RoadCreator::RoadSegment*>(part); road && road->points.size() < 2)
+            out.push_back(
+                {path, fmt::format("part '{}' would take about {:.0f} samples and {:.0f} "
+                                   "curve steps to build, beyond the bound of one part",
+                                   part->gameObject().name(), cost.samples, cost.curveSteps)});
+        if (auto* road = dynamic_cast<RoadCreator::RoadSegment*>(part);
+            road && road->points.size() < 2)
             out.push_back({path, fmt::format("road segment '{}' has fewer than two control points",
                                              part->gameObject().name())});
     }

@@ -107,8 +107,8 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : name_(file.string(
         return;
     }
     problem_ = fmt::format("store '{}' cannot be opened ({})", name_, problem);
-    engine::log::error("Progress is not being saved: {}; this session's progress stays in memory only",
-                       problem_);
+    engine::log::error(
+        "Progress is not being saved: {}; this session's progress stays in memory only", problem_);
     openInMemory();
 }
 
@@ -174,8 +174,8 @@ void SqliteStore::probeWriting() {
 }
 
 void SqliteStore::failedWrite(std::string_view what, std::string_view key, int code) {
-    std::string why = fmt::format("store '{}' cannot {} '{}' ({})", name_, what, key,
-                                  describe(db_, code));
+    std::string why =
+        fmt::format("store '{}' cannot {} '{}' ({})", name_, what, key, describe(db_, code));
     if (problem_.empty()) {
         problem_ = why;
         engine::log::error("Progress is not being saved: {}", why);

@@ -25,12 +25,11 @@ struct Outcome {
 Outcome run(const std::string& args, const std::string& shellPrefix = {}) {
     TempContent scratch;
     fs::path err = scratch.root() / "stderr";
-    std::string command = shellPrefix + std::string(RUNNER_BINARY) + " " + args + " >/dev/null 2>'" +
-                          err.string() + "'";
+    std::string command = shellPrefix + std::string(RUNNER_BINARY) + " " + args +
+                          " >/dev/null 2>'" + err.string() + "'";
     int status = std::system(("bash -c \"" + command + "\"").c_str());
     std::ifstream in(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            {std::istreambuf_iterator<char>(in), {}}};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {std::istreambuf_iterator<char>(in), {}}};
 }
 
 std::string readFile(const fs::path& p) {
@@ -66,10 +65,12 @@ std::string contentWithout(const TempContent& dir, const char* levelText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RunnerRefuses,
     ::testing::Values(
-        Refusal{"MaxSecondsNotANumber", [](const TempContent&) { return "--level 1 --max-seconds nan"; },
-                105, "positive number of seconds"},
-        Refusal{"MaxSecondsInfinite", [](const TempContent&) { return "--level 1 --max-seconds inf"; },
-                105, "positive number of seconds"},
+        Refusal{"MaxSecondsNotANumber",
+                [](const TempContent&) { return "--level 1 --max-seconds nan"; }, 105,
+                "positive number of seconds"},
+        Refusal{"MaxSecondsInfinite",
+                [](const TempContent&) { return "--level 1 --max-seconds inf"; }, 105,
+                "positive number of seconds"},
         Refusal{"SettingsNotJson",
                 [](const TempContent& d) {
                     d.write("s.json", "adConfigUrl = x");
@@ -88,20 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
                     return "--level 1 --settings '" + (d.root() / "s.json").string() + "'";
                 },
                 2, "nested deeper than"},
-        Refusal{"SettingsThatNeverEnd", [](const TempContent&) { return "--level 1 --settings /dev/zero"; },
-                2, "not a regular file"},
-        Refusal{"ContentFolderEmpty",
-                [](const TempContent& d) { return "--level 1 --content '" + d.root().string() + "'"; },
-                2, "holds no game"},
+        Refusal{"SettingsThatNeverEnd",
+                [](const TempContent&) { return "--level 1 --settings /dev/zero"; }, 2,
+                "not a regular file"},
+        Refusal{
+            "ContentFolderEmpty",
+            [](const TempContent& d) { return "--level 1 --content '" + d.root().string() + "'"; },
+            2, "holds no game"},
         Refusal{"LevelWithoutPartsNorFinishLines",
                 [](const TempContent& d) {
                     return "--level 1 " +
-                           contentWithout(d, R"({"name": "Level1", "components": [{"type": "Level"}]})");
+                           contentWithout(
+                               d, R"({"name": "Level1", "components": [{"type": "Level"}]})");
                 },
                 4, "The run did not start: level 'Level1' has no active parts"},
-        Refusal{"StoreIsAFolder",
-                [](const TempContent& d) { return "--level 1 --store '" + d.root().string() + "'"; },
-                3, "is a folder"}),
+        Refusal{
+            "StoreIsAFolder",
+            [](const TempContent& d) { return "--level 1 --store '" + d.root().string() + "'"; }, 3,
+            "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerStore, AFileThatIsNotAStoreIsRefusedAndLeftAsItWas) {

@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "'finishStage'"},
         BrokenRun{"PartWithoutLength",
-                  [](BrokenRunContent& t) { t.writeLevel(1, {{"A", 10, 10}, {"Flat", 0, 10}}); },
+                  [](BrokenRunContent& t) {
+                      t.writeLevel(1, {{"A", 10, 10}, {"Flat", 0, 10}});
+                  },
                   "part 'Flat'"},
         BrokenRun{"RoadTooLongToBuild",
                   [](BrokenRunContent& t) {
@@ -107,8 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunTest, ASkinThatHoldsTheGameplaySceneStartsNoSecondRun) {
     writeFinishLines(10);
     writeLevel(1, {{"A", 10, 10}});
-    content.write("ShopData.json",
-                  R"({"name": "ShopData", "components": [{"type": "ShopData", "skinList": ["Loop"]}]})");
+    content.write(
+        "ShopData.json",
+        R"({"name": "ShopData", "components": [{"type": "ShopData", "skinList": ["Loop"]}]})");
     content.write("Skins/Loop.json", R"({"name": "Loop", "prefab": "Scenes/Gameplay"})");
     start(content.root());
     setConsent(true);

@@ -123,32 +123,32 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(probeOf(r).count, 5) << "not wrapped to 5 by chance";
                         EXPECT_EQ(probeOf(r).weight, 2.f);
                     }},
-        DamagedFile{"NumberBeyondFloat", probe(R"("weight": 1e300, "count": 8)"),
-                    Level::Warning, "'weight'",
+        DamagedFile{"NumberBeyondFloat", probe(R"("weight": 1e300, "count": 8)"), Level::Warning,
+                    "'weight'",
                     [](const engine::GameObject* r) {
                         EXPECT_EQ(probeOf(r).weight, 1.5f);
                         EXPECT_EQ(probeOf(r).count, 8);
                     }},
         DamagedFile{"VectorBeyondFloat", probe(R"("offset": [0, 1e39, 0])"), Level::Warning,
                     "'offset'", defaultsKept},
-        DamagedFile{"HugeQuaternion", probe(R"("turn": [3e38, 3e38, 3e38, 3e38])"),
-                    Level::Warning, "'turn'", defaultsKept},
-        DamagedFile{"ColourOfBooleans", probe(R"("tint": [true, 0, 0])"), Level::Warning,
-                    "'tint'", defaultsKept},
+        DamagedFile{"HugeQuaternion", probe(R"("turn": [3e38, 3e38, 3e38, 3e38])"), Level::Warning,
+                    "'turn'", defaultsKept},
+        DamagedFile{"ColourOfBooleans", probe(R"("tint": [true, 0, 0])"), Level::Warning, "'tint'",
+                    defaultsKept},
         DamagedFile{"ColourWithBadHexDigits", probe(R"("tint": "#GG0000")"), Level::Warning,
                     "'tint'", defaultsKept},
         DamagedFile{"TextThatIsABoolean", probe(R"("label": true)"), Level::Warning, "'label'",
                     defaultsKept},
         DamagedFile{"SwitchThatIsAString", probe(R"("flag": "yes")"), Level::Warning, "'flag'",
                     defaultsKept},
-        DamagedFile{"MaskBeyond32Bits", probe(R"("mask": 4294967296)"), Level::Warning,
-                    "'mask'", defaultsKept},
+        DamagedFile{"MaskBeyond32Bits", probe(R"("mask": 4294967296)"), Level::Warning, "'mask'",
+                    defaultsKept},
         DamagedFile{"MaskLayerBeyond31", probe(R"("mask": [3, 32])"), Level::Warning, "'mask'",
                     defaultsKept},
-        DamagedFile{"EnumBeyond32Bits", probe(R"("mood": 4294967297)"), Level::Warning,
-                    "'mood'", defaultsKept},
-        DamagedFile{"ListEntryOfTheWrongKind", probe(R"("steps": [1, "two", 3])"),
-                    Level::Warning, "steps[1]",
+        DamagedFile{"EnumBeyond32Bits", probe(R"("mood": 4294967297)"), Level::Warning, "'mood'",
+                    defaultsKept},
+        DamagedFile{"ListEntryOfTheWrongKind", probe(R"("steps": [1, "two", 3])"), Level::Warning,
+                    "steps[1]",
                     [](const engine::GameObject* r) {
                         EXPECT_EQ(probeOf(r).steps.size(), 3u);
                         EXPECT_EQ(probeOf(r).steps[2], 3.f);
@@ -160,21 +160,21 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(r);
                         EXPECT_EQ(r->components().size(), 1u);
                     }},
-        DamagedFile{"EnabledThatIsAString",
-                    R"({"name": "thing", "components": [{"type": "DamageProbe", "enabled": "no"}]})",
-                    Level::Warning, "'enabled'",
-                    [](const engine::GameObject* r) {
-                        ASSERT_TRUE(r && r->getComponent<Probe>());
-                        EXPECT_TRUE(r->getComponent<Probe>()->enabled());
-                    }},
+        DamagedFile{
+            "EnabledThatIsAString",
+            R"({"name": "thing", "components": [{"type": "DamageProbe", "enabled": "no"}]})",
+            Level::Warning, "'enabled'",
+            [](const engine::GameObject* r) {
+                ASSERT_TRUE(r && r->getComponent<Probe>());
+                EXPECT_TRUE(r->getComponent<Probe>()->enabled());
+            }},
         DamagedFile{"PrefabThatIsANumber", R"({"name": "thing", "children": [{"prefab": 5}]})",
                     Level::Error, "'prefab' must name a resource",
                     [](const engine::GameObject* r) {
                         ASSERT_TRUE(r);
                         EXPECT_TRUE(r->children().empty());
                     }},
-        DamagedFile{"TenThousandNestedChildren", nested(10000), Level::Error,
-                    "nested deeper than",
+        DamagedFile{"TenThousandNestedChildren", nested(10000), Level::Error, "nested deeper than",
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
         DamagedFile{"HundredNestedObjects", nested(100), Level::Error,
                     "objects nest deeper than 64",
@@ -187,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(depth, 63) << "the objects within the bound are kept";
                     }},
         DamagedFile{"LargerThan16MiB", std::string(17u << 20, ' ') + "{}", Level::Error,
-                    "larger than",
-                    [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
+                    "larger than", [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
         DamagedFile{"CutShort", probe(R"("count": 3)").substr(0, 40), Level::Error,
                     "is not valid JSON",
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
@@ -214,15 +213,16 @@ TEST_F(HostileResources, PrefabsThatContainEachOtherAreRefused) {
 
 TEST_F(HostileResources, APrefabChainLongerThanTheBoundIsCutWithAMessage) {
     for (int i = 0; i < 40; ++i)
-        content.write("Chain" + std::to_string(i) + ".json",
-                      fmt::format(R"({{"name": "c{}", "children": [{{"prefab": "Chain{}"}}]}})", i,
-                                  i + 1));
+        content.write(
+            "Chain" + std::to_string(i) + ".json",
+            fmt::format(R"({{"name": "c{}", "children": [{{"prefab": "Chain{}"}}]}})", i, i + 1));
     EXPECT_TRUE(engine->resources().loadObject("Chain0"));
     EXPECT_EQ(logs.count(Level::Error, "prefabs nest deeper than 16"), 1);
 }
 
 TEST_F(HostileResources, AMaterialColourThatIsNotANumberKeepsWhite) {
-    content.write("Materials/Odd.json", R"({"color": ["red", 0, 0, 1], "textures": {"_MainTex": 4}})");
+    content.write("Materials/Odd.json",
+                  R"({"color": ["red", 0, 0, 1], "textures": {"_MainTex": 4}})");
     auto m = engine::loadMaterial("Materials/Odd");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->color, engine::Color::white());
@@ -231,8 +231,9 @@ TEST_F(HostileResources, AMaterialColourThatIsNotANumberKeepsWhite) {
 }
 
 TEST_F(HostileResources, PointersHandedOutSurviveAClear) {
-    content.write("GameConst.json",
-                  R"({"name": "GameConst", "components": [{"type": "GameConst", "characterLayer": 8}]})");
+    content.write(
+        "GameConst.json",
+        R"({"name": "GameConst", "components": [{"type": "GameConst", "characterLayer": 8}]})");
     GameConst& before = GameConst::Data();
     const engine::GameObject* tree = engine->resources().loadObject("GameConst");
     engine->resources().clear();
@@ -274,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DamagedSettings,
     ::testing::Values(BadSettings{"NotJson", "displayName = Mine", "is not valid JSON"},
                       BadSettings{"AnArray", R"(["displayName", "Mine"])", "not a JSON object"},
-                      BadSettings{"DeeplyNested", std::string(100000, '[') + std::string(100000, ']'),
+                      BadSettings{"DeeplyNested",
+                                  std::string(100000, '[') + std::string(100000, ']'),
                                   "nested deeper than"},
                       BadSettings{"Empty", "", "is not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -102,39 +102,39 @@ TEST_P(StoreTrouble, IsNotKeptAsideAndSaysProgressIsNotSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoreTrouble,
-    ::testing::Values(
-        Trouble{"AFolder",
-                [](const TempDir& dir) {
-                    fs::create_directory(dir / "store.db");
-                    return dir / "store.db";
-                },
-                false, "is a folder", 0},
-        Trouble{"NoPermissionAtAll",
-                [](const TempDir& dir) {
-                    fs::path f = storeWithCoins(dir);
-                    fs::permissions(f, fs::perms::none);
-                    return f;
-                },
-                true, "cannot be read", 0},
-        Trouble{"ReadOnlyFile",
-                [](const TempDir& dir) {
-                    fs::path f = storeWithCoins(dir);
-                    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read |
-                                           fs::perms::others_read);
-                    return f;
-                },
-                true, "cannot be written", 41},
-        Trouble{"ReadOnlyFolder",
-                [](const TempDir& dir) {
-                    fs::path f = storeWithCoins(dir);
-                    fs::permissions(f, fs::perms::all);
-                    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                                    fs::perms::group_exec |
-                                                    fs::perms::others_read |
-                                                    fs::perms::others_exec);
-                    return f;
-                },
-                true, "store.db", 0}),
+    ::testing::Values(Trouble{"AFolder",
+                              [](const TempDir& dir) {
+                                  fs::create_directory(dir / "store.db");
+                                  return dir / "store.db";
+                              },
+                              false, "is a folder", 0},
+                      Trouble{"NoPermissionAtAll",
+                              [](const TempDir& dir) {
+                                  fs::path f = storeWithCoins(dir);
+                                  fs::permissions(f, fs::perms::none);
+                                  return f;
+                              },
+                              true, "cannot be read", 0},
+                      Trouble{"ReadOnlyFile",
+                              [](const TempDir& dir) {
+                                  fs::path f = storeWithCoins(dir);
+                                  fs::permissions(f, fs::perms::owner_read | fs::perms::group_read |
+                                                         fs::perms::others_read);
+                                  return f;
+                              },
+                              true, "cannot be written", 41},
+                      Trouble{"ReadOnlyFolder",
+                              [](const TempDir& dir) {
+                                  fs::path f = storeWithCoins(dir);
+                                  fs::permissions(f, fs::perms::all);
+                                  fs::permissions(dir.path(), fs::perms::owner_all |
+                                                                  fs::perms::group_read |
+                                                                  fs::perms::group_exec |
+                                                                  fs::perms::others_read |
+                                                                  fs::perms::others_exec);
+                                  return f;
+                              },
+                              true, "store.db", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreTrouble, AFullDiskStopsSavingWithOneMessageAndKeepsWhatWasStored) {
@@ -148,7 +148,8 @@ TEST(StoreTrouble, AFullDiskStopsSavingWithOneMessageAndKeepsWhatWasStored) {
             engine::log::Capture logs;
             SqliteStore store(file);
             if (!store.savingProblem().empty()) return 1;
-            for (int i = 0; i < 8; ++i) store.setString("big" + std::to_string(i), std::string(20000, 'x'));
+            for (int i = 0; i < 8; ++i)
+                store.setString("big" + std::to_string(i), std::string(20000, 'x'));
             if (store.savingProblem().empty()) return 2;
             if (logs.count(engine::log::Level::Error, "Progress is not being saved") != 1) return 3;
             if (store.getInt("coins", 0) != 41) return 4;
@@ -184,11 +185,11 @@ void storeWithRecordsInItsJournal(const fs::path& file, int records) {
         sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
                      nullptr, nullptr, nullptr);
         for (int i = 0; i < records; ++i)
-            sqlite3_exec(db,
-                         ("INSERT INTO kv VALUES ('k" + std::to_string(i) + "', " +
-                          std::to_string(i) + ")")
-                             .c_str(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                db,
+                ("INSERT INTO kv VALUES ('k" + std::to_string(i) + "', " + std::to_string(i) + ")")
+                    .c_str(),
+                nullptr, nullptr, nullptr);
         _exit(0);  // no close: no checkpoint
     }
     int status = 0;

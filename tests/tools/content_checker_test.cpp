@@ -52,7 +52,8 @@ TEST_F(ContentChecker, ReportsALevelWithoutPartsAndTheMissingFinishLines) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("Levels/Level1: has no active parts"), std::string::npos) << r.out;
     for (int k = 0; k < 3; ++k)
-        EXPECT_NE(r.out.find("FinishLine_" + std::to_string(k) + ": is missing"), std::string::npos);
+        EXPECT_NE(r.out.find("FinishLine_" + std::to_string(k) + ": is missing"),
+                  std::string::npos);
     EXPECT_NE(r.out.find("4 problem(s)"), std::string::npos) << r.out;
 }
 
@@ -64,7 +65,8 @@ TEST_F(ContentChecker, ReportsARoadBeyondTheBuildBoundAndAMissingSceneReference)
         "components": [{"type": "Gameplay"}]}]})");
     Result r = check(content.root());
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.out.find("Levels/Level2: part 'Road' would take about"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Levels/Level2: part 'Road' would take about"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Levels/Level2: would take about"), std::string::npos);
     EXPECT_NE(r.out.find("Scenes/Gameplay: Gameplay does not set 'cameraController'"),
               std::string::npos);

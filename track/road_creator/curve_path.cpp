@@ -76,8 +76,7 @@ Vec3 CurvePath::EvaluateCurveDerivative(float t) const {
     return 2.f * (1.f - t) * (points[1] - points[0]) + 2.f * t * (points[2] - points[1]);
 }
 
-double CurvePath::StepEstimate(const Vec3& p0, const Vec3& p1, const Vec3& p2,
-                               float resolution) {
+double CurvePath::StepEstimate(const Vec3& p0, const Vec3& p1, const Vec3& p2, float resolution) {
     // The estimate uses the plain sum of the control points, so it grows with their distance
     // from the origin; the turns were tuned with it and the spacing does not depend on it.
     Vec3 sum = p0 + p1 + p2;
