@@ -17,7 +17,7 @@ namespace engine::safe_json {
 /// Deepest nesting of arrays and objects accepted in a text.
 inline constexpr int kMaxDepth = 256;
 /// Largest text accepted, in bytes.
-inline constexpr size_t kMaxBytes = 16u << 20;
+inline constexpr size_t kMaxBytes = 4u << 20;
 
 /// Parses `text`; on failure `problem` says why (not JSON, too deep, too large).
 std::optional<nlohmann::json> parse(std::string_view text, std::string& problem);

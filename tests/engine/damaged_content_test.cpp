@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                             ++depth;
                         EXPECT_EQ(depth, 63) << "the objects within the bound are kept";
                     }},
-        DamagedFile{"LargerThan16MiB", std::string(17u << 20, ' ') + "{}", Level::Error,
+        DamagedFile{"LargerThan4MiB", std::string(5u << 20, ' ') + "{}", Level::Error,
                     "larger than", [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
         DamagedFile{"CutShort", probe(R"("count": 3)").substr(0, 40), Level::Error,
                     "is not valid JSON",
