@@ -96,8 +96,8 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : name_(file.string(
     if (result == OpenResult::Damaged) {
         if (auto aside = keepStoreAside(file)) {
             engine::log::error(
-                "Store '{}' is damaged or unreadable ({}); kept it as '{}' and started a fresh one",
-                name_, problem, aside->string());
+                "Store '{}' is damaged ({}); kept it as '{}' and started a fresh one", name_,
+                problem, aside->string());
             result = open(name_, true, problem);
         }
     }
