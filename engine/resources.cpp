@@ -22,9 +22,13 @@ namespace {
 // Bounds that keep the recursive builder, copier and destroyer far from the end of the stack.
 constexpr int kMaxTreeDepth = 64;
 constexpr size_t kMaxPrefabNesting = 16;
-}  // namespace
 
-namespace {
+// Levels of objects in a tree, the root counted; trees here are at most kMaxTreeDepth deep.
+int heightOf(const GameObject& o) {
+    int below = 0;
+    for (const auto& c : o.children()) below = std::max(below, heightOf(*c));
+    return below + 1;
+}
 
 // Finds objects of a tree by path as Transform::find does (first child of each name), with
 // each object's children indexed by name on first use: a level names thousands of objects
@@ -229,6 +233,12 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
         const GameObject* templ = loadObject(prefab);
         if (!templ) {
             log::error("{}: prefab '{}' is missing", here, prefab);
+            return nullptr;
+        }
+        // Prefabs inside prefabs must not add up beyond the bound either.
+        if (depth + heightOf(*templ) > kMaxTreeDepth) {
+            log::error("{}: prefab '{}' would make objects nest deeper than {} levels", here,
+                       prefab, kMaxTreeDepth);
             return nullptr;
         }
         RemapTable table;

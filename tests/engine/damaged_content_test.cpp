@@ -220,6 +220,20 @@ TEST_F(HostileResources, APrefabChainLongerThanTheBoundIsCutWithAMessage) {
     EXPECT_EQ(logs.count(Level::Error, "prefabs nest deeper than 16"), 1);
 }
 
+TEST_F(HostileResources, PrefabsThatAddUpBeyondTheDepthBoundAreLeftOut) {
+    // Each resource is within the bound, but every one holds the one before at its bottom.
+    content.write("Deep0.json", nested(40));
+    for (int i = 1; i < 4; ++i) {
+        std::string text = nested(40);
+        text.replace(text.find(R"({"name": "leaf"})"), 16,
+                     fmt::format(R"({{"prefab": "Deep{}"}})", i - 1));
+        content.write("Deep" + std::to_string(i) + ".json", text);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(engine->resources().loadObject("Deep" + std::to_string(i)));
+    EXPECT_EQ(logs.count(Level::Error, "prefab 'Deep0' would make objects nest deeper than 64"), 1);
+}
+
 TEST_F(HostileResources, AMaterialColourThatIsNotANumberKeepsWhite) {
     content.write("Materials/Odd.json",
                   R"({"color": ["red", 0, 0, 1], "textures": {"_MainTex": 4}})");
