@@ -4,9 +4,12 @@
 #include "support/engine_fixture.h"
 
 #include "core/game_const.h"
+#include "core/level.h"
 #include "engine/app_info.h"
 #include "engine/material.h"
 #include "engine/resources.h"
+#include "meta/shop_manager.h"
+#include "track/finish_line.h"
 
 #include <functional>
 
@@ -193,6 +196,87 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
         DamagedFile{"BadUtf8", "{\"name\": \"th\xff\xfeing\"}", Level::Error, "is not valid JSON",
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One row per kind of content the game loads by name: the damaged file, the message, and
+// what the game then has.
+struct DamagedKind {
+    const char* name;
+    const char* path;
+    std::string text;
+    Level level;
+    const char* message;
+    std::function<void(const engine::GameObject*)> kept;
+};
+
+class DamagedContentKind : public EngineTest, public ::testing::WithParamInterface<DamagedKind> {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(RUNNER_CONTENT_DIR, content.root(),
+                              std::filesystem::copy_options::recursive);
+        content.write(std::string(GetParam().path) + ".json", GetParam().text);
+        start(content.root());
+    }
+    TempContent content;
+};
+
+TEST_P(DamagedContentKind, IsLoggedAndTheRestIsKept) {
+    const engine::GameObject* root = engine->resources().loadObject(GetParam().path);
+    EXPECT_EQ(logs.count(GetParam().level, GetParam().message), 1) << GetParam().message;
+    EXPECT_EQ(logs.count(GetParam().level, GetParam().path), logs.count(GetParam().level));
+    GetParam().kept(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedContentKind,
+    ::testing::Values(DamagedKind{"GameConstLayerAsText", "GameConst",
+                                  R"({"name": "GameConst", "components": [{"type": "GameConst",
+                        "characterLayer": "nine", "elementLayer": [10, 11]}]})",
+                                  Level::Warning, "'characterLayer'",
+                                  [](const engine::GameObject*) {
+                                      EXPECT_EQ(GameConst::Data().characterLayer, 0);
+                                      EXPECT_TRUE(GameConst::Data().elementLayer.contains(10));
+                                  }},
+                      DamagedKind{"ShopDataSkinAsNumber", "ShopData",
+                                  R"({"name": "ShopData", "components": [{"type": "ShopData",
+                        "skinList": ["Bulldog", 7]}]})",
+                                  Level::Warning, "skinList[1]",
+                                  [](const engine::GameObject* r) {
+                                      ASSERT_TRUE(r && r->getComponent<ShopData>());
+                                      EXPECT_EQ(r->getComponent<ShopData>()->skinList.front(),
+                                                "Bulldog");
+                                  }},
+                      DamagedKind{"LevelPointsBeyond32Bits", "Levels/Level1",
+                                  R"({"name": "Level1", "components": [{"type": "Level",
+                        "HealthyFoodPoints": 10000000000, "FastFoodPoints": 4}]})",
+                                  Level::Warning, "'HealthyFoodPoints'",
+                                  [](const engine::GameObject* r) {
+                                      ASSERT_TRUE(r && r->getComponent<::Level>());
+                                      EXPECT_EQ(r->getComponent<::Level>()->HealthyFoodPoints, 0);
+                                      EXPECT_EQ(r->getComponent<::Level>()->FastFoodPoints, 4);
+                                  }},
+                      DamagedKind{"FinishLineSpeedAsText", "FinishLine_0",
+                                  R"({"name": "FinishLine_0", "components": [{"type": "FinishLine",
+                        "speed": "fast", "points": [[0, 0, 0], [0, 0, 30]]}]})",
+                                  Level::Warning, "'speed'",
+                                  [](const engine::GameObject* r) {
+                                      ASSERT_TRUE(r && r->getComponent<FinishLine>());
+                                      EXPECT_EQ(r->getComponent<FinishLine>()->speed, 10.f);
+                                      EXPECT_EQ(r->getComponent<FinishLine>()->points.size(), 2u);
+                                  }},
+                      DamagedKind{"SkinNamedByAList", "Skins/Bulldog", R"({"name": ["Bulldog"]})",
+                                  Level::Warning, "'name'",
+                                  [](const engine::GameObject* r) {
+                                      ASSERT_TRUE(r);
+                                      EXPECT_EQ(r->name(), "GameObject");
+                                  }},
+                      DamagedKind{"SceneRootsNotAList", "Scenes/Main",
+                                  R"({"roots": {"name": "GameManager"}})", Level::Error,
+                                  "'roots' must be a list",
+                                  [](const engine::GameObject* r) {
+                                      ASSERT_TRUE(r);
+                                      EXPECT_TRUE(r->children().empty());
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HostileResources : public EngineTest {
