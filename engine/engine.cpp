@@ -137,6 +137,15 @@ AppAnalytics& Engine::appAnalytics() {
 Haptics& Engine::haptics() {
     return services_.haptics ? *services_.haptics : gSilentHaptics;
 }
+HttpClient& Engine::http() {
+    return services_.http ? *services_.http : offlineHttp();
+}
+VideoAdSdk& Engine::videoAds() {
+    return services_.videoAds ? *services_.videoAds : noVideoAds();
+}
+AppStore& Engine::appStore() {
+    return services_.appStore ? *services_.appStore : noAppStore();
+}
 
 void Engine::step() {
     if (quit_) return;
