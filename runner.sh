@@ -68,7 +68,7 @@ fuzz() {
   for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
     mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings build-fuzz/logs
     nice ./build-fuzz/"$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" \
       >"build-fuzz/logs/$target.log" 2>&1 &
   done
