@@ -54,8 +54,10 @@ std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
     return std::make_unique<platform::headless::RunStore>(o.store);
 }
 
-/// True while what the run writes is kept; otherwise says why on stderr.
+/// True while what the run writes to the store named by --store is kept (always for a
+/// throwaway store); otherwise says why on stderr.
 bool storeSaves(const Options& o, platform::headless::RunStore& store) {
+    if (o.store.empty()) return true;
     std::string_view problem = store.store().savingProblem();
     if (problem.empty()) return true;
     std::cerr << "Progress is not being saved in '" << o.store << "': " << problem << std::endl;
@@ -86,18 +88,18 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o,
 
 int runFrames(const Options& o) {
     auto store = openStore(o);
-    if (!store || (!o.store.empty() && !storeSaves(o, *store))) return kExitStore;
+    if (!store || !storeSaves(o, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
     if (!e) return kExitBadInput;
     e->world().loadScene("Main");
     e->run(*o.frames);
-    return o.store.empty() || storeSaves(o, *store) ? 0 : kExitStore;
+    return storeSaves(o, *store) ? 0 : kExitStore;
 }
 
 int runLevel(const Options& o, std::optional<int> level) {
     auto store = openStore(o);
-    if (!store || (!o.store.empty() && !storeSaves(o, *store))) return kExitStore;
+    if (!store || !storeSaves(o, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
     if (!e) return kExitBadInput;
@@ -113,7 +115,7 @@ int runLevel(const Options& o, std::optional<int> level) {
         std::cerr << "The run did not start: the store holds no consent." << std::endl;
     }
     std::cout << summaryJson(summary, p) << std::endl;
-    if (!o.store.empty() && !storeSaves(o, *store)) return kExitStore;
+    if (!storeSaves(o, *store)) return kExitStore;
     return status;
 }
 
