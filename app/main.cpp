@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"
-#include "meta/user_data.h"
 #include "platform/common/store_file.h"
 #include "platform/common/user_data_folder.h"
 #include "platform/headless/headless_platform.h"
@@ -23,10 +22,12 @@ namespace {
 
 constexpr const char* kAppFolder = "wealth-run";
 
-// Exit codes besides 0 (done) and the command line's own.
-constexpr int kExitBadInput = 2;    // a settings file, content folder or option that is unusable
-constexpr int kExitStore = 3;       // the store named cannot be used, or stopped saving
-constexpr int kExitNotStarted = 4;  // the content does not let the run start
+// Exit codes besides 0 and the command line's own; the help text lists them.
+constexpr int kExitBadInput = 2;  // a settings file or content folder that cannot be used
+constexpr int kExitNoConsent = 3;
+constexpr int kExitNoLevel = 4;
+constexpr int kExitStore = 5;       // the store named cannot be used, or stopped saving
+constexpr int kExitNotStarted = 6;  // the content does not let the run start
 
 struct Options {
     bool headless = false;
@@ -40,30 +41,47 @@ struct Options {
     std::string content = RUNNER_CONTENT_DIR;
 };
 
-/// The store named by --store (or a throwaway one); nothing, with the reason on stderr, when
-/// the file named is not one a store can be kept in.
-std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
-    if (o.store.empty()) return std::make_unique<platform::headless::RunStore>();
-    std::optional<std::string> problem = platform::unusableStoreFile(o.store);
-    if (!problem && platform::isForeignFile(o.store)) problem = "is not an SQLite database";
-    if (problem) {
-        std::cerr << "Store '" << o.store << "' " << *problem << ": refused, nothing was changed."
-                  << std::endl;
-        return nullptr;
+/// Where the run keeps its progress.
+enum class StoreUse {
+    Named,      // the database of --store: read from and written to, nothing else
+    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented
+    Players,    // the player's own store in their user data folder
+};
+
+/// The store the run uses; nothing, with the reason on stderr, when --store names a file that
+/// a store cannot be kept in (it is then left exactly as it is).
+std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreUse use) {
+    if (use == StoreUse::Named) {
+        std::optional<std::string> problem = platform::unusableStoreFile(o.store);
+        if (!problem && platform::isForeignFile(o.store)) problem = "is not an SQLite database";
+        if (problem) {
+            std::cerr << "Store '" << o.store << "' " << *problem
+                      << ": refused, nothing was changed." << std::endl;
+            return nullptr;
+        }
+        return std::make_unique<platform::headless::RunStore>(o.store);
     }
-    return std::make_unique<platform::headless::RunStore>(o.store);
+    if (use == StoreUse::Players) {
+        if (auto folder = platform::userDataFolder(kAppFolder))
+            return std::make_unique<platform::headless::RunStore>(*folder /
+                                                                  platform::kStoreFileName);
+        std::cerr << "There is no user data folder: this run's progress is not saved." << std::endl;
+    }
+    return std::make_unique<platform::headless::RunStore>();
 }
 
-/// True while what the run writes to the store named by --store is kept (always for a
-/// throwaway store); otherwise says why on stderr.
-bool storeSaves(const Options& o, platform::headless::RunStore& store) {
-    if (o.store.empty()) return true;
+/// True while what a tool run writes to the store named by --store is kept (the game itself
+/// plays on without saving, as the store has logged); otherwise says why on stderr.
+bool storeSaves(const Options& o, StoreUse use, platform::headless::RunStore& store) {
+    if (use != StoreUse::Named) return true;
     std::string_view problem = store.store().savingProblem();
     if (problem.empty()) return true;
     std::cerr << "Progress is not being saved in '" << o.store << "': " << problem << std::endl;
     return false;
 }
 
+/// The engine on the content and settings asked for; nothing, with the reason on stderr,
+/// when either cannot be used.
 std::unique_ptr<engine::Engine> makeEngine(const Options& o,
                                            platform::headless::HeadlessPlatform& p,
                                            platform::headless::RunStore& store) {
@@ -86,55 +104,60 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o,
     return e;
 }
 
-int runFrames(const Options& o) {
-    auto store = openStore(o);
-    if (!store || !storeSaves(o, *store)) return kExitStore;
+int runFrames(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
     if (!e) return kExitBadInput;
     e->world().loadScene("Main");
     e->run(*o.frames);
-    return storeSaves(o, *store) ? 0 : kExitStore;
+    return storeSaves(o, use, *store) ? 0 : kExitStore;
 }
 
-int runLevel(const Options& o, std::optional<int> level) {
-    auto store = openStore(o);
-    if (!store || !storeSaves(o, *store)) return kExitStore;
+/// Plays `level`, or the level of the store in use when none is given.
+int runLevel(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
     if (!e) return kExitBadInput;
-    // A fresh store stands for a player who has consented, so that the run can start.
-    if (o.store.empty()) Settings::isCCPA_GDPR(true);
-    RunSession session(level, o.maxSeconds);
+    if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
+    RunSession session(o.level, o.maxSeconds);
     RunSummary summary = session.play();
-    int status = 0;
+    std::cout << summaryJson(summary, p) << std::endl;
+    if (!storeSaves(o, use, *store)) return kExitStore;
+    if (session.levelMissing()) {
+        std::cerr << "The run did not start: there is no level asset for level " << summary.level
+                  << "." << std::endl;
+        return kExitNoLevel;
+    }
     if (Gameplay* game = Gameplay::Instance; game && !game->SetupProblem().empty()) {
         std::cerr << "The run did not start: " << game->SetupProblem() << "." << std::endl;
-        status = kExitNotStarted;
-    } else if (!session.started()) {
-        std::cerr << "The run did not start: the store holds no consent." << std::endl;
+        return kExitNotStarted;
     }
-    std::cout << summaryJson(summary, p) << std::endl;
-    if (!storeSaves(o, *store)) return kExitStore;
-    return status;
-}
-
-/// The level the player has reached, from their own store; 1 when there is none.
-int playersLevel() {
-    auto folder = platform::userDataFolder(kAppFolder);
-    if (!folder || !std::filesystem::exists(*folder / "store.db")) return 1;
-    platform::SqliteStore own(*folder / "store.db");
-    auto record = UserData::FromJson(own.getString("user.dat", ""));
-    return record ? record->level : 1;
+    if (!session.started()) {
+        std::cerr << "The run did not start: the store holds no consent." << std::endl;
+        return kExitNoConsent;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Wealth Run: steer the runner, collect, dodge and fly to the finish."};
+    app.footer(
+        "Without --level and --store the player's own progress is played and kept, in the "
+        "user data folder.\n--level without --store plays in a throwaway store that stands for "
+        "a player who has consented.\nExit codes: 0 done, 2 a settings file or content folder "
+        "that cannot be used, 3 the store holds no consent, 4 no level asset for the level "
+        "played, 5 a store that cannot be used or stopped saving, 6 content on which the run "
+        "cannot start.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
-    app.add_option("--frames", o.frames, "run the boot scene for this many frames and exit")
+    app.add_option("--frames", o.frames,
+                   "run the game from the boot scene for this many frames and exit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--level", o.level, "play this level headless and print the run summary");
     app.add_option("--seed", o.seed, "seed of the random source");
@@ -149,18 +172,21 @@ int main(int argc, char** argv) {
             },
             "SECONDS"));
     app.add_flag("--json", o.json, "print the run summary as one JSON object (the only form)");
-    app.add_option("--store", o.store, "key-value store database to use instead of a fresh one");
+    app.add_option("--store", o.store,
+                   "key-value store database to play from and save to (its own level unless "
+                   "--level is given)");
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
+    const StoreUse use = !o.store.empty()      ? StoreUse::Named
+                         : o.level || o.frames ? StoreUse::Throwaway
+                                               : StoreUse::Players;
     engine::log::setQuiet(!o.frames);
-    if (o.frames) return runFrames(o);
-    if (o.level) return runLevel(o, o.level);
-
-    // This build has no window yet: the player's current level is played headless, in a
-    // fresh store so that their own progress is not touched.
-    std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, playersLevel());
+    if (o.frames) return runFrames(o, use);
+    // This build has no window yet: the player's current level is played headless.
+    if (use == StoreUse::Players)
+        std::cerr << "No display available: playing your current level headless." << std::endl;
+    return runLevel(o, use);
 }

@@ -149,6 +149,7 @@ AppStore& Engine::appStore() {
 
 void Engine::step() {
     if (quit_) return;
+    stepping_ = true;
     float real = services_.frameClock ? services_.frameClock() : Time::kHeadlessFrame;
     int fixedSteps = time_.beginFrame(real);
     world_.beginFrame();
@@ -171,6 +172,8 @@ void Engine::step() {
     world_.endOfFrame(time_.frameCount());
     runStage(Stage::EndOfFrame);
     if (services_.present) services_.present();
+    stepping_ = false;
+    if (quitAsked_) quit();
 }
 
 void Engine::run(int frames) {
@@ -214,6 +217,11 @@ void Engine::pause(bool paused) {
 
 void Engine::quit() {
     if (quit_) return;
+    if (stepping_) {
+        // Asked by a callback: its own object must outlive the call, so the frame ends first.
+        quitAsked_ = true;
+        return;
+    }
     quit_ = true;
     world_.shutdown();
 }

@@ -96,8 +96,9 @@ public:
     /// Pause notice (the app going to the background or coming back).
     void pause(bool paused);
     /// Quit notices and the destruction of every object; the engine then stops stepping.
+    /// Asked for during a frame, it happens when that frame is over.
     void quit();
-    bool hasQuit() const { return quit_; }
+    bool hasQuit() const { return quit_ || quitAsked_; }
 
     /// Delayed call that nobody owns, on game or real time.
     void delayedCall(float seconds, bool realtime, std::function<void()> fn);
@@ -124,6 +125,8 @@ private:
     bool hooksDirty_ = false;
     std::vector<std::function<void()>> teardown_;
     int nextHookId_ = 1;
+    bool stepping_ = false;
+    bool quitAsked_ = false;
     bool quit_ = false;
 };
 
