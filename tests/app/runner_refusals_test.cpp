@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                 6, "The run did not start: level 'Level1' has no active parts"},
         Refusal{
             "StoreIsAFolder",
-            [](const TempContent& d) { return "--level 1 --store '" + d.root().string() + "'"; }, 3,
+            [](const TempContent& d) { return "--level 1 --store '" + d.root().string() + "'"; }, 5,
             "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 

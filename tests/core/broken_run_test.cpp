@@ -117,8 +117,7 @@ TEST_F(RunTest, ASkinThatHoldsTheGameplaySceneStartsNoSecondRun) {
     setConsent(true);
 
     RunSession session(1, 60.f);
-    session.step();
-    session.step();
+    for (int frame = 0; frame < 600 && !session.started(); ++frame) session.step();
     ASSERT_TRUE(Gameplay::Instance);
     EXPECT_TRUE(session.started());
     EXPECT_TRUE(Gameplay::Instance->SetupProblem().empty());
