@@ -1,5 +1,6 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
+#include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/gameplay.h"
 #include "core/run_session.h"
@@ -26,8 +27,9 @@ constexpr const char* kAppFolder = "wealth-run";
 constexpr int kExitBadInput = 2;  // a settings file or content folder that cannot be used
 constexpr int kExitNoConsent = 3;
 constexpr int kExitNoLevel = 4;
-constexpr int kExitStore = 5;       // the store named cannot be used, or stopped saving
-constexpr int kExitNotStarted = 6;  // the content does not let the run start
+// 5: a script still running after --max-seconds (script_run.cpp)
+constexpr int kExitStore = 6;       // the store named cannot be used, or stopped saving
+constexpr int kExitNotStarted = 7;  // the content does not let the run start
 
 struct Options {
     bool headless = false;
@@ -39,12 +41,14 @@ struct Options {
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
+    std::string script;
 };
 
 /// Where the run keeps its progress.
 enum class StoreUse {
     Named,      // the database of --store: read from and written to, nothing else
-    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented
+    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented,
+                // a script for a fresh install
     Players,    // the player's own store in their user data folder
 };
 
@@ -115,6 +119,17 @@ int runFrames(const Options& o, StoreUse use) {
     return storeSaves(o, use, *store) ? 0 : kExitStore;
 }
 
+/// Replays an input script from a fresh install (or the --store given).
+int runScriptFile(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
+    platform::headless::HeadlessPlatform p;
+    auto e = makeEngine(o, p, *store);
+    if (!e) return kExitBadInput;
+    int status = runScript(o.script, *e, p, o.maxSeconds);
+    return status == 0 && !storeSaves(o, use, *store) ? kExitStore : status;
+}
+
 /// Plays `level`, or the level of the store in use when none is given.
 int runLevel(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
@@ -150,10 +165,11 @@ int main(int argc, char** argv) {
     app.footer(
         "Without --level and --store the player's own progress is played and kept, in the "
         "user data folder.\n--level without --store plays in a throwaway store that stands for "
-        "a player who has consented.\nExit codes: 0 done, 2 a settings file or content folder "
-        "that cannot be used, 3 the store holds no consent, 4 no level asset for the level "
-        "played, 5 a store that cannot be used or stopped saving, 6 content on which the run "
-        "cannot start.");
+        "a player who has consented; --script without --store starts from a fresh install.\n"
+        "Exit codes: 0 done, 2 a script, settings file or content folder that cannot be used, 3 "
+        "the store holds no consent, 4 no level asset for the level played, 5 a script still "
+        "running after --max-seconds, 6 a store that cannot be used or stopped saving, 7 content "
+        "on which the run cannot start.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
     app.add_option("--frames", o.frames,
@@ -178,13 +194,20 @@ int main(int argc, char** argv) {
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script,
+                   "replay the timed input steps of this JSON file through the game's screens "
+                   "from a fresh install (or --store) and print a summary with the scenes visited")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
-    const StoreUse use = !o.store.empty()      ? StoreUse::Named
-                         : o.level || o.frames ? StoreUse::Throwaway
-                                               : StoreUse::Players;
+    // A script replays a session from a fresh install unless it is given a store.
+    const bool tool = o.level || o.frames || !o.script.empty();
+    const StoreUse use = !o.store.empty() ? StoreUse::Named
+                         : tool           ? StoreUse::Throwaway
+                                          : StoreUse::Players;
     engine::log::setQuiet(!o.frames);
     if (o.frames) return runFrames(o, use);
+    if (!o.script.empty()) return runScriptFile(o, use);
     // This build has no window yet: the player's current level is played headless.
     if (use == StoreUse::Players)
         std::cerr << "No display available: playing your current level headless." << std::endl;

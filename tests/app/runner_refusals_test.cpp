@@ -102,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                            contentWithout(
                                d, R"({"name": "Level1", "components": [{"type": "Level"}]})");
                 },
-                6, "The run did not start: level 'Level1' has no active parts"},
+                7, "The run did not start: level 'Level1' has no active parts"},
         Refusal{
             "StoreIsAFolder",
-            [](const TempContent& d) { return "--level 1 --store '" + d.root().string() + "'"; }, 5,
+            [](const TempContent& d) { return "--level 1 --store '" + d.root().string() + "'"; }, 6,
             "is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,7 +113,7 @@ TEST(RunnerStore, AFileThatIsNotAStoreIsRefusedAndLeftAsItWas) {
     TempContent dir;
     dir.write("notes.txt", "my notes, not a database");
     Outcome o = run("--level 1 --store '" + (dir.root() / "notes.txt").string() + "'");
-    EXPECT_EQ(o.exitCode, 5);
+    EXPECT_EQ(o.exitCode, 6);
     EXPECT_NE(o.err.find("is not an SQLite database"), std::string::npos) << o.err;
     EXPECT_EQ(readFile(dir.root() / "notes.txt"), "my notes, not a database");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.root()), fs::directory_iterator()), 1);
@@ -128,7 +128,7 @@ TEST(RunnerStore, AStoreThatStopsSavingDuringTheRunEndsItWithAnError) {
     }
     // A file size limit stands in for a full disk: the journal cannot grow.
     Outcome o = run("--level 1 --store '" + file.string() + "'", "trap '' XFSZ; ulimit -f 1; ");
-    EXPECT_EQ(o.exitCode, 5) << o.err;
+    EXPECT_EQ(o.exitCode, 6) << o.err;
     EXPECT_NE(o.err.find("Progress is not being saved"), std::string::npos) << o.err;
 }
 
