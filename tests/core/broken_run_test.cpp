@@ -48,10 +48,12 @@ TEST_P(BrokenRunContent, DoesNotStartAndSaysWhy) {
     setConsent(true);
 
     RunSession session(1, 60.f);
-    RunSummary summary = session.play();
+    int framesOfTheRun = 0;  // after the start-up screens
+    while (session.step())
+        if (Gameplay::Instance) ++framesOfTheRun;
     EXPECT_FALSE(session.started());
-    EXPECT_EQ(summary.result, "running");
-    EXPECT_LT(summary.frames, 5) << "it stops at once instead of waiting for the time to run out";
+    EXPECT_EQ(session.summary().result, "running");
+    EXPECT_LT(framesOfTheRun, 5) << "it stops at once instead of waiting for the time to run out";
     ASSERT_TRUE(Gameplay::Instance);
     EXPECT_NE(Gameplay::Instance->SetupProblem().find(GetParam().why), std::string::npos)
         << Gameplay::Instance->SetupProblem();
