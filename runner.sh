@@ -46,8 +46,10 @@ fuzz_seeds() {
   local seeds=build-fuzz/seeds
   rm -rf "$seeds"
   mkdir -p "$seeds"/fuzz_resources "$seeds"/fuzz_settings
+  # In the order of the kinds in fuzz/fuzz_resources.cpp.
   local kinds=(Levels/Level1 FinishLine_0 Scenes/Gameplay Scenes/Main Scenes/Home Scenes/Result
-               Skins/Bulldog ShopData GameConst Materials/RoadTop Settings)
+               Skins/Bulldog ShopData GameConst Materials/RoadTop Settings Scenes/CCPAScene
+               Scenes/ChestRoom Scenes/RewardSkin)
   local i
   for i in "${!kinds[@]}"; do
     { printf "\\$(printf '%03o' "$i")"; cat "content/${kinds[$i]}.json"; } \

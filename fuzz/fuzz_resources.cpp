@@ -1,7 +1,8 @@
 // Every kind of content the game loads, fed through the game itself. The first byte of an
 // input picks the resource it replaces in a copy of content/; the rest is the file. The game
 // then boots and plays level 1 for a few seconds of game time, and the resource is loaded
-// directly once more, so that it is read, built and run the way the game does.
+// directly once more (the screens a run does not reach are only loaded), so that it is read,
+// built and run the way the game does.
 
 #include "core/run_session.h"
 #include "engine/engine.h"
@@ -28,6 +29,7 @@ struct Kind {
     bool material = false;
 };
 
+// In the order of the seeds that runner.sh writes, whose first byte is the index here.
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> k = {
         {{"Levels/Level1.json"}},
@@ -41,6 +43,9 @@ const std::vector<Kind>& kinds() {
         {{"GameConst.json"}},
         {{"Materials/RoadTop.json"}, true},
         {{"Settings.json"}},
+        {{"Scenes/CCPAScene.json"}},
+        {{"Scenes/ChestRoom.json"}},
+        {{"Scenes/RewardSkin.json"}},
     };
     return k;
 }
@@ -94,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.contentRoot = contentCopy();
         engine::Engine e(platform.services(), options);
         Settings::isCCPA_GDPR(true);
-        RunSession session(1, 3.f);
+        // The start-up screen takes its few seconds, then the level is played for a few more.
+        RunSession session(1, 10.f);
         session.play();
         std::string path = fs::path(kind.files.front()).replace_extension().generic_string();
         if (kind.material)
