@@ -105,15 +105,20 @@ std::vector<ContentProblem> checkContent(const std::filesystem::path& contentRoo
             entry.path().lexically_relative(contentRoot).replace_extension().generic_string();
         if (path == "Settings") continue;  // not an object tree
         engine::log::Capture capture;
+        const engine::GameObject* root = nullptr;
         if (path.rfind("Materials/", 0) == 0) {
             if (!engine::loadMaterial(path)) problems.push_back({path, "not a material"});
-        } else if (const engine::GameObject* root = e.resources().loadObject(path); !root) {
+        } else if (root = e.resources().loadObject(path); !root) {
             problems.push_back({path, "does not load"});
         } else if (path.rfind("Levels/", 0) == 0) {
             checkLevel(path, *root, problems);
         } else if (path == "Scenes/Gameplay") {
             checkGameplay(path, *root, problems);
         }
+        if (root && path != "Scenes/Gameplay" && root->getComponentInChildren<Gameplay>(true))
+            problems.push_back({path,
+                                "holds a run controller, which never starts there: is the "
+                                "gameplay scene inside it?"});
         for (const auto& line : capture.entries())
             if (line.level != engine::log::Level::Info) problems.push_back({path, line.text});
     }

@@ -72,4 +72,11 @@ TEST_F(ContentChecker, ReportsARoadBeyondTheBuildBoundAndAMissingSceneReference)
               std::string::npos);
 }
 
+TEST_F(ContentChecker, ReportsASkinThatHoldsTheGameplayScene) {
+    content.write("Skins/Bulldog.json", R"({"name": "Bulldog", "prefab": "Scenes/Gameplay"})");
+    Result r = check(content.root());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("Skins/Bulldog: holds a run controller"), std::string::npos) << r.out;
+}
+
 }  // namespace
