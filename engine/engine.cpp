@@ -27,6 +27,7 @@ public:
     void setFloat(std::string_view, float) override {}
     void setString(std::string_view, std::string_view) override {}
     bool copyKey(std::string_view, std::string_view) override { return false; }
+    bool sameValue(std::string_view, std::string_view) override { return false; }
     void deleteKey(std::string_view) override {}
     void deleteAll() override {}
 };

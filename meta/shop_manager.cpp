@@ -64,15 +64,15 @@ bool ShopSave::FromJson(const std::string& text, ShopSave& out, bool* complete) 
 void ShopManager::Init() {
     shopData = engine::resources().load<ShopData>("ShopData");
     engine::KeyValueStore& store = engine::Engine::current().store();
-    bool loaded = false;
     if (store.hasKey(SAVE_NAME)) {
         bool complete = false;
-        loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data, &complete);
+        bool loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data, &complete);
         if (!loaded) data = ShopSave{};
-        // What could not be read is kept first; then what was read is written back at once,
-        // since the shop writes only on a change and every launch until then would keep
-        // the same text aside again.
-        if (!complete && !KeepUnreadableRecord(store, SAVE_NAME).empty()) SaveData();
+        bool damaged = DropUnusableNames(data) || !complete;
+        // Every record the shop writes owns a skin: one that owns none was damaged too.
+        if (damaged || data.owned.empty()) RepairRecord();
+        // The next change writes over it: what could not be read is kept first.
+        if (damaged) KeepUnreadableRecord(store, SAVE_NAME);
     } else {
         data = ShopSave{};
         if (data.owned.empty() && shopData && !shopData->skinList.empty()) {
@@ -82,6 +82,28 @@ void ShopManager::Init() {
         engine::log::warn("Init shop data!");
     }
     Initialized = true;
+}
+
+bool ShopManager::DropUnusableNames(ShopSave& record) {
+    bool dropped = false;
+    for (auto* list : {&record.owned, &record.newUnlocks, &record.rvLocks})
+        dropped |= std::erase_if(*list, [](const std::string& n) { return !PlainName(n); }) > 0;
+    if (!record.currentSkin.empty() && !PlainName(record.currentSkin)) {
+        record.currentSkin.clear();
+        dropped = true;
+    }
+    return dropped;
+}
+
+void ShopManager::RepairRecord() {
+    engine::log::error(
+        "Stored shop record '{}' is damaged; the shop keeps the skins it could read and gives "
+        "back the first skin",
+        SAVE_NAME);
+    if (!shopData || shopData->skinList.empty()) return;
+    const std::string& first = shopData->skinList.front();
+    if (!contains(data.owned, first)) data.owned.insert(data.owned.begin(), first);
+    if (!contains(data.owned, data.currentSkin)) data.currentSkin = first;
 }
 
 std::string ShopManager::CurrentSkin() {
@@ -170,7 +192,7 @@ std::string ShopManager::RandomRewardSkin() {
 }
 
 bool ShopManager::PlainName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
+    return !name.empty() && name.size() <= kMaxNameBytes && name.find('/') == std::string::npos &&
            engine::Resources::isSafePath(name);
 }
 

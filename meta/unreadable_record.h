@@ -8,5 +8,6 @@
 #include <string_view>
 
 /// Copies the value of `key`, whatever its type, to "<key>.unreadable-<UTC time stamp>" and
-/// logs it. Returns the key it went to; empty when it could not be kept (logged too).
+/// logs it; "<key>.unreadable-last" names that copy, so that the same value is kept only
+/// once. Returns the key it went to; empty when it could not be kept (logged too).
 std::string KeepUnreadableRecord(engine::KeyValueStore& store, std::string_view key);

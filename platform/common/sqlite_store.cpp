@@ -21,6 +21,9 @@ constexpr const char* kUpsert =
 constexpr const char* kCopy =
     "INSERT INTO kv (key, value) SELECT ?2, value FROM kv WHERE key = ?1 ON CONFLICT (key) DO "
     "UPDATE SET value = excluded.value";
+constexpr const char* kSame =
+    "SELECT 1 FROM kv AS a JOIN kv AS b ON a.key = ?1 AND b.key = ?2 WHERE a.value IS b.value "
+    "AND typeof(a.value) = typeof(b.value)";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
 
@@ -150,6 +153,7 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
     for (auto [statement, sql] : {std::pair{&statements_.select, kSelect},
                                   {&statements_.upsert, kUpsert},
                                   {&statements_.copy, kCopy},
+                                  {&statements_.same, kSame},
                                   {&statements_.remove, kDelete},
                                   {&statements_.removeAll, kDeleteAll}}) {
         code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
@@ -194,7 +198,7 @@ void SqliteStore::openInMemory() {
 
 void SqliteStore::close() {
     for (sqlite3_stmt** s : {&statements_.select, &statements_.upsert, &statements_.copy,
-                             &statements_.remove, &statements_.removeAll}) {
+                             &statements_.same, &statements_.remove, &statements_.removeAll}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -277,6 +281,15 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
 bool SqliteStore::copyKey(std::string_view from, std::string_view to) {
     if (!hasKey(from)) return false;
     return write(statements_.copy, from, "copy", [&](sqlite3_stmt* s) { bindText(s, 2, to); });
+}
+
+bool SqliteStore::sameValue(std::string_view a, std::string_view b) {
+    sqlite3_stmt* s = statements_.same;
+    if (!s) return false;
+    Reset reset{s};
+    bindText(s, 1, a);
+    bindText(s, 2, b);
+    return sqlite3_step(s) == SQLITE_ROW;
 }
 
 void SqliteStore::deleteKey(std::string_view key) {

@@ -43,6 +43,7 @@ public:
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
     bool copyKey(std::string_view from, std::string_view to) override;
+    bool sameValue(std::string_view a, std::string_view b) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
@@ -52,6 +53,7 @@ private:
         sqlite3_stmt* select = nullptr;
         sqlite3_stmt* upsert = nullptr;
         sqlite3_stmt* copy = nullptr;
+        sqlite3_stmt* same = nullptr;
         sqlite3_stmt* remove = nullptr;
         sqlite3_stmt* removeAll = nullptr;
     };

@@ -45,13 +45,19 @@ std::vector<Row> rows(const std::filesystem::path& file) {
     return out;
 }
 
+// A copy kept aside of the record under `key` (not the key that names the last one).
+bool isCopyAside(const std::string& name, const std::string& key) {
+    return name.starts_with(key + ".unreadable-") && name != key + ".unreadable-last";
+}
+
 void storeRaw(const std::filesystem::path& file, const std::string& key, const std::string& bytes,
               bool blob) {
     { platform::SqliteStore make(file); }
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO kv (key, value) VALUES (?1, ?2)", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", -1, &s,
+                       nullptr);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (blob)
         sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
@@ -92,19 +98,20 @@ TEST_P(UnreadableRecord, IsKeptAsideBeforeItIsWrittenOver) {
     std::vector<Row> aside;
     std::string written;
     for (const Row& r : rows(file)) {
-        if (r.key.starts_with(c.key + ".unreadable-")) aside.push_back(r);
+        if (isCopyAside(r.key, c.key)) aside.push_back(r);
         if (r.key == c.key) written = r.bytes;
     }
     EXPECT_NE(written, c.stored) << "the record was saved again";
     if (!c.keptAside) {
         EXPECT_TRUE(aside.empty());
-        EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
+        EXPECT_EQ(logs.count(engine::log::Level::Warning, "unreadable"), 0);
         return;
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(aside[0].bytes, c.stored);
     EXPECT_EQ(aside[0].type, c.blob ? "blob" : "text");
-    EXPECT_EQ(logs.count(engine::log::Level::Error, aside[0].key), 1) << "logged with its new key";
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, aside[0].key), 1)
+        << "logged with its new key";
 }
 
 void profileLevel(int expected) {
@@ -133,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredRecord{"ProfileReadWhole", "user.dat", R"({"level":5,"gems":1})", false, false,
                      [] { profileLevel(5); }},
         StoredRecord{"ShopNotJson", "shop_save", "owned: Bulldog", false, true,
-                     [] { shopOwns({}); }},
+                     [] { shopOwns({"Bulldog"}); }},
         StoredRecord{"ShopEntryOfTheWrongType", "shop_save",
                      R"({"owned":["Bulldog",3],"currentSkin":"Bulldog"})", false, true,
                      [] { shopOwns({"Bulldog"}); }},
@@ -143,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnreadableShopRecord, IsKeptAsideOnceThoughTheShopWritesOnlyOnAChange) {
+    // Two launches without a change to the shop, then a third after another damage.
     TempDir dir;
     const auto file = dir / "store.db";
     storeRaw(file, "shop_save", R"({"owned":["Bulldog",3]})", false);
@@ -156,8 +164,20 @@ TEST(UnreadableShopRecord, IsKeptAsideOnceThoughTheShopWritesOnlyOnAChange) {
         e.step();
     }
     int aside = 0;
-    for (const Row& r : rows(file)) aside += r.key.starts_with("shop_save.unreadable-");
+    for (const Row& r : rows(file)) aside += isCopyAside(r.key, "shop_save");
     EXPECT_EQ(aside, 1);
+
+    storeRaw(file, "shop_save", "cut sh", false);
+    {
+        platform::SqliteStore store(file);
+        platform::headless::HeadlessPlatform platform;
+        platform.setStore(&store);
+        engine::Engine e(platform.services());
+        ShopManager::Instance();
+    }
+    aside = 0;
+    for (const Row& r : rows(file)) aside += isCopyAside(r.key, "shop_save");
+    EXPECT_EQ(aside, 2) << "a different value is kept too";
 }
 
 }  // namespace
