@@ -4,6 +4,8 @@
 #include "engine/log.h"
 #include "engine/safe_json.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer");
@@ -21,6 +23,21 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& cache() {
     }
     return c;
 }
+// A slot is a picture path, or {"texture": path, "scale": [u, v], "offset": [u, v]}; false
+// (logged) for anything else.
+bool readSlot(const nlohmann::json& value, TextureSlot& slot, std::string_view context) {
+    if (safe_json::read(value, slot.texture)) return true;
+    if (!value.is_object()) {
+        log::warn("{}: a texture is a resource path or an object", context);
+        return false;
+    }
+    JsonFieldReader fields(value, nullptr, std::string(context));
+    fields.field("texture", slot.texture);
+    fields.field("scale", slot.scale);
+    fields.field("offset", slot.offset);
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Material> loadMaterial(std::string_view path) {
@@ -38,13 +55,13 @@ std::shared_ptr<Material> loadMaterial(std::string_view path) {
             m->name = std::string(path);
             JsonFieldReader fields(*j, nullptr, context);
             fields.field("color", m->color);
+            fields.field("emission", m->emission);
+            m->emission = std::clamp(m->emission, 0.f, 1.f);
             if (auto tex = j->find("textures"); tex != j->end() && tex->is_object()) {
-                for (auto& [slot, value] : tex->items()) {
-                    std::string texture;
-                    if (safe_json::read(value, texture))
-                        m->textures[slot].texture = texture;
-                    else
-                        log::warn("{}: texture '{}' is not a resource path", context, slot);
+                for (auto& [name, value] : tex->items()) {
+                    TextureSlot slot;
+                    if (readSlot(value, slot, fmt::format("{} texture '{}'", context, name)))
+                        m->textures[name] = slot;
                 }
             }
         }
