@@ -19,6 +19,7 @@ struct State {
     std::condition_variable listenersIdle;
     std::shared_ptr<spdlog::logger> logger;
     bool quiet = false;
+    bool silent = false;
 
     State() {
         logger = spdlog::stderr_color_mt("runner");
@@ -57,7 +58,9 @@ void write(Level level, std::string_view text) {
         for (Capture* c : s.captures) c->add(level, text);
         listeners = s.listeners;
         if (!listeners.empty()) ++s.listenerCalls;
-        if (!s.quiet) s.logger->log(toSpd(level), "{}", text);
+        // Quiet keeps information and warnings off the console; errors always reach it.
+        if (!s.silent && (!s.quiet || level == Level::Error))
+            s.logger->log(toSpd(level), "{}", text);
     }
     if (listeners.empty()) return;
     struct CallScope {
@@ -78,6 +81,11 @@ void write(Level level, std::string_view text) {
 void setQuiet(bool quiet) {
     std::lock_guard lock(state().mutex);
     state().quiet = quiet;
+}
+
+void silence(bool silent) {
+    std::lock_guard lock(state().mutex);
+    state().silent = silent;
 }
 
 void addListener(void* context, Listener fn) {
