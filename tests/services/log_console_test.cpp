@@ -9,7 +9,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-class LogConsole : public EngineTest {
+class OnScreenLogConsole : public EngineTest {
 protected:
     // Thousands of messages: the console is what shows them here, not the terminal.
     void SetUp() override {
@@ -36,7 +36,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LogConsole, ShowsOnlyTheLatestMessagesOldestFirstOnTheNextFrame) {
+TEST_F(OnScreenLogConsole, ShowsOnlyTheLatestMessagesOldestFirstOnTheNextFrame) {
     console(3);
     for (const char* m : {"one", "two", "three", "four"}) engine::log::info("{}", m);
     EXPECT_EQ(text->text, "") << "the text is set by the main thread's frame";
@@ -44,7 +44,7 @@ TEST_F(LogConsole, ShowsOnlyTheLatestMessagesOldestFirstOnTheNextFrame) {
     EXPECT_EQ(text->text, "two\nthree\nfour\n");
 }
 
-TEST_F(LogConsole, MessagesFromFourThreadsAtOnceKeepTheLastThreeWhole) {
+TEST_F(OnScreenLogConsole, MessagesFromFourThreadsAtOnceKeepTheLastThreeWhole) {
     ::Test* t = console(3);
     const int perThread = 200;
     std::atomic<bool> go{false};
@@ -76,7 +76,7 @@ TEST_F(LogConsole, MessagesFromFourThreadsAtOnceKeepTheLastThreeWhole) {
     EXPECT_GE(lastOfThread, 1) << "the very last message of some thread is among them";
 }
 
-TEST_F(LogConsole, ADisabledOrDestroyedConsoleTakesNoMoreMessagesWhileOthersLog) {
+TEST_F(OnScreenLogConsole, ADisabledOrDestroyedConsoleTakesNoMoreMessagesWhileOthersLog) {
     std::atomic<bool> stop{false};
     std::thread logger([&] {
         while (!stop) engine::log::info("background");
