@@ -6,6 +6,7 @@
 #include "core/level.h"
 #include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"
+#include "elements/bonus_level.h"
 #include "elements/cool_pool.h"
 #include "elements/dog_animator.h"
 #include "elements/player_behavior_controller.h"
@@ -101,8 +102,15 @@ void Gameplay::Init() {
     finished = false;
     cameraController->ChaseEnable = true;
 
-    const engine::GameObject* source =
-        level ? &level->gameObject() : AssetManager::Instance()->GetLevel();
+    // What earlier runs left under the app-wide pool goes before this run fills it.
+    if (CoolPool* pool = CoolPool::Instance()) {
+        pool->Clear();
+        pool->ReleaseParked();
+    }
+
+    const engine::GameObject* source = level ? &level->gameObject() : nullptr;
+    if (!source) source = BonusLevel::AssetFor(Profile::Instance()->Level());
+    if (!source) source = AssetManager::Instance()->GetLevel();
     Level* copy = nullptr;
     if (source) {
         engine::GameObject* made = engine::world().instantiate(*source, &transform());
@@ -115,6 +123,7 @@ void Gameplay::Init() {
     level = copy;
     level->Init();
     character->Init();
+    if (BonusLevel* bonus = level->gameObject().getComponent<BonusLevel>()) bonus->WearBlobBody(*character);
 
     LevelPart* part = level->CurrentPart();
     character->transform().setPosition(
@@ -123,8 +132,6 @@ void Gameplay::Init() {
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;
-    // The pool lives for the app: what earlier runs parked under it goes now.
-    if (CoolPool* pool = CoolPool::Instance()) pool->ReleaseParked();
     if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
     if (progressArrow && progressArrow->gameObject().parent())
         progressArrow->gameObject().parent()->setActive(false);

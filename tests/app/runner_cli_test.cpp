@@ -72,8 +72,10 @@ TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"level", "result", "frames", "earnedGem", "wealth",
-                                              "multiplier", "events", "sounds", "profile"}));
+                                              "multiplier", "body", "events", "sounds",
+                                              "profile"}));
     EXPECT_EQ(j["level"], 1);
+    EXPECT_EQ(j["body"], "girl");
     EXPECT_EQ(j["result"], "win");
     EXPECT_GT(j["frames"].get<int>(), 0);
     EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_1", "win_1"}));
