@@ -123,7 +123,8 @@ void Gameplay::Init() {
     level = copy;
     level->Init();
     character->Init();
-    if (BonusLevel* bonus = level->gameObject().getComponent<BonusLevel>()) bonus->WearBlobBody(*character);
+    if (BonusLevel* bonus = level->gameObject().getComponent<BonusLevel>())
+        bonus->WearBlobBody(*character);
 
     LevelPart* part = level->CurrentPart();
     character->transform().setPosition(

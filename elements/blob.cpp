@@ -23,12 +23,13 @@ constexpr float kResizeEffectSeconds = 1.f;
 // 0.7, which must not count as smaller.
 constexpr float kSizeTolerance = 1e-4f;
 
-constexpr BlobType kAllTypes[] = {BlobType::Head,    BlobType::Body,    BlobType::ArmLeft,
+constexpr BlobType kAllTypes[] = {BlobType::Head,     BlobType::Body,    BlobType::ArmLeft,
                                   BlobType::ArmRight, BlobType::LegLeft, BlobType::LegRight};
 
 bool RunEnded(const Gameplay& game) {
     const StateKey& state = game.stateManager.CurrentStateKey();
-    return state == StateKey(Gameplay::GameState::Lose) || state == StateKey(Gameplay::GameState::Win);
+    return state == StateKey(Gameplay::GameState::Lose) ||
+           state == StateKey(Gameplay::GameState::Win);
 }
 }  // namespace
 
@@ -65,7 +66,8 @@ void Blob::Init() {
     engine::MeshRenderer* bubbleLook =
         bubbleModel ? bubbleModel->getComponentInChildren<engine::MeshRenderer>(true) : nullptr;
     bubbleMaterial_ = bubbleLook ? bubbleLook->sharedMaterial() : nullptr;
-    if (bubbleLook && Gameplay::Instance) Gameplay::Instance->SetBubbleElementMaterial(bubbleMaterial_);
+    if (bubbleLook && Gameplay::Instance)
+        Gameplay::Instance->SetBubbleElementMaterial(bubbleMaterial_);
     effectColor_ = skin ? skin->mainColor : engine::Color::black();
     if (explodeFX) Dress(*explodeFX, EXPLODE_FX_TAG);
     if (splatFX) Dress(*splatFX, SPLAT_FX_TAG);
@@ -85,7 +87,8 @@ void Blob::Init() {
     splats_.reserve(16);
 
     blobRenderers.clear();
-    for (BlobRenderer* r : gameObject().getComponentsInChildren<BlobRenderer>()) blobRenderers.emplace_back(r);
+    for (BlobRenderer* r : gameObject().getComponentsInChildren<BlobRenderer>())
+        blobRenderers.emplace_back(r);
     blobMuscles.clear();
     muscles.clear();
     for (BlobMuscle* m : gameObject().getComponentsInChildren<BlobMuscle>()) {

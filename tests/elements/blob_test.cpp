@@ -137,8 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"NoLegsCrawls", {kLegL, kLegR}, {kHead, kBody, kArmL, kArmR}, "crawl", false, 1.f},
         // The hit that leaves only the body shows the bubble, and the bubble takes it too.
         HitCase{"BubbleOnly", {kLegL, kLegR, kBody}, {kBody}, "crawl", true, 0.9f},
-        HitCase{"TheBubbleShrinksAtEveryHit", {kLegL, kLegR, kBody, kBody, kBody}, {kBody},
-                "crawl", true, 0.7f}),
+        HitCase{"TheBubbleShrinksAtEveryHit",
+                {kLegL, kLegR, kBody, kBody, kBody},
+                {kBody},
+                "crawl",
+                true,
+                0.7f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BlobBody, EachPartThatFallsOffGivesALightPulse) {
@@ -213,7 +217,8 @@ TEST_F(BlobBody, AHitBurstsTheBodyAndLeavesAnUprightSplatInTheSkinsColour) {
     CoolPool& pool = *CoolPool::Instance();
     engine::GameObject* burst = pool.pooledDict[Blob::EXPLODE_FX_TAG].front().get();
     engine::GameObject* splat = pool.pooledDict[Blob::SPLAT_FX_TAG].front().get();
-    splat->transform().setRotation(engine::eulerToQuat({40.f, 0.f, 10.f}));  // as a last use left it
+    splat->transform().setRotation(
+        engine::eulerToQuat({40.f, 0.f, 10.f}));  // as a last use left it
     hit(b, kArmL);
     ASSERT_TRUE(burst->activeSelf());
     ASSERT_TRUE(splat->activeSelf());

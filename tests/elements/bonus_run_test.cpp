@@ -17,10 +17,11 @@ using Sounds = std::vector<std::pair<std::string, float>>;
 
 /// A harmful pin of fast food, small enough to touch only what is at (x, y) across the road.
 std::string Pin(const std::string& name, float position, float x, float y) {
-    return fmt::format(R"({{"name": "{}", "components": [{{"type": "FastFoodElement", "position": {}, "amount": 10}}],
+    return fmt::format(
+        R"({{"name": "{}", "components": [{{"type": "FastFoodElement", "position": {}, "amount": 10}}],
         "children": [{{"name": "Shape", "layer": 10, "position": [{}, {}, 0],
                       "components": [{{"type": "BoxCollider", "size": [0.1, 0.1, 0.5]}}]}}]}})",
-                       name, position, x, y);
+        name, position, x, y);
 }
 
 // Where the parts of the shipped blob are, across the road and up, at size 1.
@@ -40,13 +41,12 @@ protected:
                         const std::vector<std::string>& elements) {
         std::string children;
         for (const std::string& e : elements) children += (children.empty() ? "" : ",") + e;
-        content.write(path + ".json",
-                      fmt::format(R"({{"name": "Bonus", "components": [
+        content.write(path + ".json", fmt::format(R"({{"name": "Bonus", "components": [
                 {{"type": "Level", "HealthyFoodPoints": 100}},
                 {{"type": "BonusLevel", "blobCharacter": "Blob/Blob"}}],
             "children": [{{"name": "Road", "components": [{{"type": "GroupPath",
                 "points": [[0, 0, 0], [0, 0, {}]]}}, {{"type": "MeshFilter"}}], "children": [{}]}}]}})",
-                                  length, children));
+                                                  length, children));
     }
     Blob* blob() { return character().gameObject().getComponentInChildren<Blob>(); }
     bool lost() {
@@ -71,7 +71,8 @@ TEST_F(BonusRun, TheRunnerWearsTheBlobInPlaceOfHerOwnBody) {
 }
 
 TEST_F(BonusRun, AGateGrowsTheBlobOnceThoughSeveralPartsTouchIt) {
-    writeBonusRoad("Levels/Level1", 200, {Prefab("Elements/GateElement", "GateElement", 20, "Gate")});
+    writeBonusRoad("Levels/Level1", 200,
+                   {Prefab("Elements/GateElement", "GateElement", 20, "Gate")});
     play();
     runTo(25);
     auto& gate = *find("Gate")->getComponent<GateElement>();
@@ -86,7 +87,8 @@ TEST_F(BonusRun, AGateGrowsTheBlobOnceThoughSeveralPartsTouchIt) {
 }
 
 TEST_F(BonusRun, AGateShowingItsMaceShrinksTheBlob) {
-    writeBonusRoad("Levels/Level1", 200, {Prefab("Elements/GateElement", "GateElement", 20, "Gate")});
+    writeBonusRoad("Levels/Level1", 200,
+                   {Prefab("Elements/GateElement", "GateElement", 20, "Gate")});
     play();
     auto& gate = *find("Gate")->getComponent<GateElement>();
     gate.blobModel->setActive(false);
@@ -118,7 +120,8 @@ TEST_F(BonusRun, HarmKnocksOffThePartThatTookItAndABlobPickupPutsItBack) {
 }
 
 TEST_F(BonusRun, OnlyAConnectedPartPassesItsContactsOn) {
-    writeBonusRoad("Levels/Level1", 200, {Prefab("Elements/BlobElement", "BlobElement", 100, "Drop")});
+    writeBonusRoad("Levels/Level1", 200,
+                   {Prefab("Elements/BlobElement", "BlobElement", 100, "Drop")});
     play();
     step();
     engine::GameObject& drop = *find("Drop");
@@ -163,7 +166,8 @@ TEST_F(BonusRun, BlobPickupsAndGatesTakeTheBubblesLook) {
                    {Prefab("Elements/BlobElement", "BlobElement", 30, "Drop"),
                     Prefab("Elements/GateElement", "GateElement", 50, "Gate")});
     loadRun(1);
-    auto bubble = blob()->bubbleModel->getComponentInChildren<engine::MeshRenderer>(true)->sharedMaterial();
+    auto bubble =
+        blob()->bubbleModel->getComponentInChildren<engine::MeshRenderer>(true)->sharedMaterial();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble, engine::loadMaterial("Materials/BlobBubble"));
     EXPECT_EQ(find("Drop")->getComponent<BlobElement>()->render->sharedMaterial(), bubble);
@@ -224,10 +228,10 @@ TEST_F(BonusRun, TheRunSummaryNamesTheBody) {
 
 TEST_F(BonusRun, TwoHundredRunsWithBlobEffectsKeepTheObjectsUnderThePoolConstant) {
     // Three hits within five seconds (arms and a leg) and a gate.
-    writeBonusRoad("Levels/Level1", 120,
-                   {Pin("A", 20, -kArmX, kArmY), Pin("B", 40, kArmX, kArmY),
-                    Pin("C", 60, -kLegX, kLegY),
-                    Prefab("Elements/GateElement", "GateElement", 80)});
+    writeBonusRoad(
+        "Levels/Level1", 120,
+        {Pin("A", 20, -kArmX, kArmY), Pin("B", 40, kArmX, kArmY), Pin("C", 60, -kLegX, kLegY),
+         Prefab("Elements/GateElement", "GateElement", 80)});
     writeRoad(2, 120, {});
     std::vector<size_t> counts[2];
     for (int run = 0; run < 200; ++run) {
