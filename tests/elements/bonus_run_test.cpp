@@ -1,6 +1,7 @@
 #include "core/run_session.h"
 #include "elements/blob.h"
 #include "elements/blob_elements.h"
+#include "elements/bonus_coin_element.h"
 #include "elements/bonus_level.h"
 #include "elements/cool_pool.h"
 #include "elements/element_run.h"
@@ -172,6 +173,27 @@ TEST_F(BonusRun, BlobPickupsAndGatesTakeTheBubblesLook) {
     EXPECT_EQ(bubble, engine::loadMaterial("Materials/BlobBubble"));
     EXPECT_EQ(find("Drop")->getComponent<BlobElement>()->render->sharedMaterial(), bubble);
     EXPECT_EQ(find("Gate")->getComponent<GateElement>()->render->sharedMaterial(), bubble);
+}
+
+TEST_F(BonusRun, AGrownBlobReachesABalloonFromFartherAway) {
+    writeBonusRoad("Levels/Level1", 200,
+                   {Prefab("Elements/Balloon", "BonusCoinElement", 150, "Near"),
+                    Prefab("Elements/Balloon", "BonusCoinElement", 160, "Far")});
+    play();
+    step();
+    blob()->Increase(1.f);  // size 2: reach 3 from a unit above the feet
+    engine::Transform& head = character().Head()->transform();
+    auto hitAt = [&](const char* name, engine::Vec3 local) {
+        auto& balloon = *find(name)->getComponent<BonusCoinElement>();
+        balloon.earnCoinFx->transform().setPosition(head.transformPoint(local));
+        balloon.OnHit(blob()->muscles.at(BlobType::Body).get());
+    };
+    hitAt("Near", {0.f, 1.f, 2.9f});
+    EXPECT_EQ(BonusCoinElement::XCount, 2);
+    EXPECT_FALSE(game()->Finished());
+    hitAt("Far", {0.f, 1.f, 3.1f});
+    EXPECT_EQ(BonusCoinElement::XCount, 2);
+    EXPECT_TRUE(game()->Finished());  // missed: the landing begins
 }
 
 struct LevelNumberCase {
