@@ -22,9 +22,9 @@ void BlobMuscle::Connect() {
 void BlobMuscle::Disconnect() {
     alive = false;
     scaleTween.kill();
-    engine::Ref<BlobRenderer> model = blobRenderer;
-    scaleTween = tw::scaleTo(transform(), 0.f, kScaleSeconds).onComplete([model] {
-        if (model) model->Hide();
+    // The tween goes with this part's object, and with this part (onDestroy).
+    scaleTween = tw::scaleTo(transform(), 0.f, kScaleSeconds).onComplete([this] {
+        if (BlobRenderer* model = blobRenderer.get()) model->Hide();
     });
 }
 

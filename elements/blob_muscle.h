@@ -51,6 +51,9 @@ public:
 
     void visitFields(engine::FieldVisitor& v) override { v.field("blobType", type); }
 
+protected:
+    void onDestroy() override { scaleTween.kill(); }
+
 private:
     engine::Ref<Blob> blob_;
 };
