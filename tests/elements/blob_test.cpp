@@ -195,6 +195,15 @@ TEST_F(BlobBody, APartConnectedAgainWhileItShrinksKeepsItsModel) {
     testing_support::expectNear(part(b, kArmR).transform().localScale(), Vec3(1.f));
 }
 
+TEST_F(BlobBody, APartTakenAwayWhileItShrinksLeavesItsModelAlone) {
+    Blob& b = made();
+    hit(b, kLegL);
+    BlobRenderer* model = part(b, kLegL).blobRenderer.get();
+    world().destroy(&part(b, kLegL));  // the part alone, not its object
+    step(30);
+    EXPECT_TRUE(model->gameObject().activeSelf());
+}
+
 TEST_F(BlobBody, APartOrAModelThatIsNotThereIsReportedByItsTypeName) {
     Blob& b = place();
     b.transform().find("Skin/LegRight")->gameObject().setActive(false);
