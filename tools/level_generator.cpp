@@ -23,12 +23,12 @@ using engine::Vec3;
 const std::vector<std::string> kRoadMaterials = {"Materials/RoadTop", "Materials/RoadSide",
                                                  "Materials/RoadTop"};
 
+constexpr const char* kVariants[] = {"BlueCity", "PurpleCity", "Abstract", "ConeAbstract"};
+
 /// The scenery of a part: one variant per theme, the level's theme picks one.
 void addScenery(engine::GameObject& part) {
     auto scenery = std::make_unique<engine::GameObject>("Scenery");
     auto* env = scenery->addComponent<EnvironmentPart>();
-    static constexpr const char* kVariants[] = {"BlueCity", "PurpleCity", "Abstract",
-                                                "ConeAbstract"};
     for (const char* name : kVariants) {
         engine::GameObject* variant = scenery->addChild(std::make_unique<engine::GameObject>(name));
         env->themes.emplace_back(variant);
@@ -141,9 +141,22 @@ std::unique_ptr<engine::GameObject> finishLine(int k) {
     return root;
 }
 
+/// Every theme variant shows the scenery of its look (the prefab named after it).
+void linkScenery(nlohmann::json& object) {
+    if (object.contains("name") && object.size() == 1) {
+        std::string name = object["name"].get<std::string>();
+        for (const char* variant : kVariants)
+            if (name == variant) object["prefab"] = "Scenery/" + name;
+    }
+    if (auto children = object.find("children"); children != object.end())
+        for (auto& child : *children) linkScenery(child);
+}
+
 void write(const std::filesystem::path& file, const engine::GameObject& tree) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << engine::treeToJson(tree).dump(1) << "\n";
+    nlohmann::json j = engine::treeToJson(tree);
+    linkScenery(j);
+    std::ofstream(file) << j.dump(1) << "\n";
 }
 
 }  // namespace
