@@ -21,7 +21,11 @@ public:
     int totalCoins = 0;
     std::vector<class EnvironmentPart*> environmentParts;
 
+    /// Prepares the level for a run. A level that cannot be run (no parts, parts beyond the
+    /// build bounds, a part without length) is left unbuilt and says why in Problem().
     void Init();
+    /// Why the level cannot be run; empty when it can.
+    const std::string& Problem() const { return problem; }
     void DoFrame();
     /// Moves the runner back along the current part (no clamping) and re-places the character.
     void ThrowBack(float distance);
@@ -49,4 +53,5 @@ private:
     void PlaceCharacter(LevelPart& part, float t);
     void StartApproachFog();
     float length = 0.f;
+    std::string problem;
 };
