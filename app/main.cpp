@@ -1,5 +1,7 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
+#include "app/bot_input.h"
+#include "app/level_inspect.h"
 #include "app/summary_json.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
@@ -27,6 +29,7 @@ struct Options {
     uint64_t seed = 0x5eed;
     float maxSeconds = 600.f;
     bool json = false;
+    bool bot = false;
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
@@ -65,12 +68,23 @@ int runLevel(const Options& o, std::optional<int> level) {
     auto e = makeEngine(o, p, *store);
     // A fresh store stands for a player who has consented, so that the run can start.
     if (o.store.empty()) Settings::isCCPA_GDPR(true);
+    bot::RunBot player;
+    if (o.bot) p.input.script = botInput(player);
     RunSession session(level, o.maxSeconds);
     RunSummary summary = session.play();
     if (!session.started())
         std::cerr << "The run did not start: the store holds no consent." << std::endl;
     std::cout << summaryJson(summary, p) << std::endl;
     return 0;
+}
+
+int runInspect(const Options& o, const InspectOptions& i) {
+    platform::headless::HeadlessPlatform p;
+    platform::headless::RunStore store;
+    auto e = makeEngine(o, p, store);
+    InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
+    (report.ok ? std::cout : std::cerr) << report.text << std::endl;
+    return report.ok ? 0 : 1;
 }
 
 /// The level the player has reached, from their own store; 1 when there is none.
@@ -99,9 +113,13 @@ int main(int argc, char** argv) {
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
+    app.add_flag("--bot", o.bot, "let the built-in bot steer the headless level run");
+    InspectOptions inspect;
+    CLI::App* inspectCommand = addInspectCommand(app, inspect);
     CLI11_PARSE(app, argc, argv);
 
     engine::log::setQuiet(!o.frames);
+    if (*inspectCommand) return runInspect(o, inspect);
     if (o.frames) return runFrames(o);
     if (o.level) return runLevel(o, o.level);
 

@@ -27,12 +27,18 @@ void Level::CollectParts() {
 }
 
 void Level::Init() {
+    Init(engine::random().range(0, 3));
+}
+
+void Level::Init(int finishLine) {
     totalPartTravelDistance = 0.f;
     length = 0.f;
 
-    int k = engine::random().range(0, 3);
-    if (const engine::GameObject* finish =
-            engine::resources().loadObject("FinishLine_" + std::to_string(k))) {
+    const engine::GameObject* finish =
+        finishLine >= 0 && finishLine < 3
+            ? engine::resources().loadObject("FinishLine_" + std::to_string(finishLine))
+            : nullptr;
+    if (finish) {
         engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
         copy->transform().setAsLastSibling();
     }

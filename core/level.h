@@ -21,7 +21,10 @@ public:
     int totalCoins = 0;
     std::vector<class EnvironmentPart*> environmentParts;
 
+    /// Sets the level up for a run with one of the three finish lines, drawn at random.
     void Init();
+    /// The same with finish line `finishLine` (0 to 2; another number runs without one).
+    void Init(int finishLine);
     void DoFrame();
     /// Moves the runner back along the current part (no clamping) and re-places the character.
     void ThrowBack(float distance);
