@@ -16,7 +16,7 @@ public:
     float intensity = 1.f;
 
     void visitFields(FieldVisitor& v) override {
-        v.field("type", type);
+        v.field("lightType", type);
         v.field("color", color);
         v.field("intensity", intensity);
     }
