@@ -61,12 +61,12 @@ InspectReport inspectLevel(const std::string& source, int finishLine, bool json)
         report.text = source + " has no Level on its root object";
         return report;
     }
-    Level* level = engine::world().instantiate(*tree)->getComponent<Level>();
-    level->Init(finishLine);
-    if (level->levelParts.empty()) {
+    if (tree->getComponentsInChildren<LevelPart>(false).empty()) {
         report.text = source + " has no parts";
         return report;
     }
+    Level* level = engine::world().instantiate(*tree)->getComponent<Level>();
+    level->Init(finishLine);
 
     ordered_json parts = ordered_json::array();
     std::string lines = fmt::format("{}: theme {}, length {:.2f}, finish line {}\n", source,
