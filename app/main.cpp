@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"
-#include "meta/user_data.h"
 #include "platform/common/user_data_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/run_store.h"
@@ -22,6 +21,10 @@ namespace {
 
 constexpr const char* kAppFolder = "wealth-run";
 
+// Exit codes besides 0; the help text lists them.
+constexpr int kExitNoConsent = 3;
+constexpr int kExitNoLevel = 4;
+
 struct Options {
     bool headless = false;
     std::optional<int> frames;
@@ -35,9 +38,23 @@ struct Options {
     std::string content = RUNNER_CONTENT_DIR;
 };
 
-std::unique_ptr<platform::headless::RunStore> openStore(const Options& o) {
-    if (o.store.empty()) return std::make_unique<platform::headless::RunStore>();
-    return std::make_unique<platform::headless::RunStore>(o.store);
+/// Where the run keeps its progress.
+enum class StoreUse {
+    Named,      // the database of --store: read from and written to, nothing else
+    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented
+    Players,    // the player's own store in their user data folder
+};
+
+std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreUse use) {
+    if (use == StoreUse::Named) return std::make_unique<platform::headless::RunStore>(o.store);
+    if (use == StoreUse::Players) {
+        if (auto folder = platform::userDataFolder(kAppFolder))
+            return std::make_unique<platform::headless::RunStore>(*folder /
+                                                                  platform::kStoreFileName);
+        std::cerr << "There is no user data folder: this run's progress is not saved."
+                  << std::endl;
+    }
+    return std::make_unique<platform::headless::RunStore>();
 }
 
 std::unique_ptr<engine::Engine> makeEngine(const Options& o,
@@ -53,8 +70,8 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o,
     return e;
 }
 
-int runFrames(const Options& o) {
-    auto store = openStore(o);
+int runFrames(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
     e->world().loadScene("Main");
@@ -62,54 +79,60 @@ int runFrames(const Options& o) {
     return 0;
 }
 
-int runLevel(const Options& o, std::optional<int> level) {
-    auto store = openStore(o);
+/// Plays `level`, or the level of the store in use when none is given.
+int runLevel(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
-    // A fresh store stands for a player who has consented, so that the run can start.
-    if (o.store.empty()) Settings::isCCPA_GDPR(true);
+    if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
     if (o.bot) p.input.script = botInput(player);
-    RunSession session(level, o.maxSeconds);
+    RunSession session(o.level, o.maxSeconds);
     RunSummary summary = session.play();
-    if (!session.started())
-        std::cerr << "The run did not start: the store holds no consent." << std::endl;
     std::cout << summaryJson(summary, p) << std::endl;
+    if (session.levelMissing()) {
+        std::cerr << "The run did not start: there is no level asset for level " << summary.level
+                  << "." << std::endl;
+        return kExitNoLevel;
+    }
+    if (!session.started()) {
+        std::cerr << "The run did not start: the store holds no consent." << std::endl;
+        return kExitNoConsent;
+    }
     return 0;
 }
 
 int runInspect(const Options& o, const InspectOptions& i) {
+    auto store = openStore(o, StoreUse::Throwaway);
     platform::headless::HeadlessPlatform p;
-    platform::headless::RunStore store;
-    auto e = makeEngine(o, p, store);
+    auto e = makeEngine(o, p, *store);
     InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
     (report.ok ? std::cout : std::cerr) << report.text << std::endl;
     return report.ok ? 0 : 1;
-}
-
-/// The level the player has reached, from their own store; 1 when there is none.
-int playersLevel() {
-    auto folder = platform::userDataFolder(kAppFolder);
-    if (!folder || !std::filesystem::exists(*folder / "store.db")) return 1;
-    platform::SqliteStore own(*folder / "store.db");
-    auto record = UserData::FromJson(own.getString("user.dat", ""));
-    return record ? record->level : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Wealth Run: steer the runner, collect, dodge and fly to the finish."};
+    app.footer(
+        "Without --level and --store the player's own progress is played and kept, in the "
+        "user data folder.\n--level without --store plays in a throwaway store that stands for "
+        "a player who has consented.\nExit codes: 0 done, 3 the store holds no consent, 4 no "
+        "level asset for the level played.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
-    app.add_option("--frames", o.frames, "run the boot scene for this many frames and exit")
+    app.add_option("--frames", o.frames,
+                   "run the game from the boot scene for this many frames and exit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--level", o.level, "play this level headless and print the run summary");
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--max-seconds", o.maxSeconds, "end a run still going after this much game time")
         ->check(CLI::PositiveNumber);
     app.add_flag("--json", o.json, "print the run summary as one JSON object (the only form)");
-    app.add_option("--store", o.store, "key-value store database to use instead of a fresh one");
+    app.add_option("--store", o.store,
+                   "key-value store database to play from and save to (its own level unless "
+                   "--level is given)");
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
@@ -118,13 +141,14 @@ int main(int argc, char** argv) {
     CLI::App* inspectCommand = addInspectCommand(app, inspect);
     CLI11_PARSE(app, argc, argv);
 
+    const StoreUse use = !o.store.empty()   ? StoreUse::Named
+                         : o.level || o.frames ? StoreUse::Throwaway
+                                               : StoreUse::Players;
     engine::log::setQuiet(!o.frames);
     if (*inspectCommand) return runInspect(o, inspect);
-    if (o.frames) return runFrames(o);
-    if (o.level) return runLevel(o, o.level);
-
-    // This build has no window yet: the player's current level is played headless, in a
-    // fresh store so that their own progress is not touched.
-    std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, playersLevel());
+    if (o.frames) return runFrames(o, use);
+    // This build has no window yet: the player's current level is played headless.
+    if (use == StoreUse::Players)
+        std::cerr << "No display available: playing your current level headless." << std::endl;
+    return runLevel(o, use);
 }

@@ -1,5 +1,7 @@
 #include "core/event_manager.h"
 
+#include <algorithm>
+
 ENGINE_REGISTER_COMPONENT(EventManager, "EventManager");
 
 std::string ToText(const EventParam& param) {
@@ -25,19 +27,21 @@ void EventManager::onInstanceDestroy() {
 }
 
 void EventManager::AddListener(GameEvent Event_Type, OnEvent Listener) {
-    Listeners[Event_Type].push_back(std::move(Listener));
+    std::shared_ptr<ListenList>& list = Listeners[Event_Type];
+    if (!list) list = std::make_shared<ListenList>();
+    list->push_back(std::move(Listener));
 }
 
 void EventManager::PostNotification(GameEvent Event_Type, engine::Component* Sender,
                                     const EventParam& Param) {
-    // The walk is over the live list: listeners added during the post are called too, and a
-    // removal shifts the later ones down by one place. A listener may even drop the whole
-    // list, so it is looked up again at every step.
-    for (size_t i = 0;; ++i) {
-        auto it = Listeners.find(Event_Type);
-        if (it == Listeners.end() || i >= it->second.size()) return;
-        if (it->second[i].empty()) continue;
-        OnEvent listener = it->second[i];
+    auto it = Listeners.find(Event_Type);
+    if (it == Listeners.end()) return;
+    // The walk is over the live list, its count read at every step: listeners added during
+    // the post are called too, and a removal shifts the later ones down by one place.
+    std::shared_ptr<ListenList> list = it->second;
+    for (size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i].empty()) continue;
+        OnEvent listener = (*list)[i];  // the list may grow while it runs
         listener(Event_Type, Sender, Param);
     }
 }
@@ -49,17 +53,17 @@ void EventManager::RemoveEvent(GameEvent Event_Type) {
 void EventManager::RemoveEvent(GameEvent Event_Type, const OnEvent& onEvent) {
     auto it = Listeners.find(Event_Type);
     if (it == Listeners.end()) return;
-    auto& list = it->second;
+    ListenList& list = *it->second;
     auto found = std::find(list.begin(), list.end(), onEvent);
     if (found != list.end()) list.erase(found);
 }
 
 void EventManager::RemoveRedundancies() {
-    std::map<GameEvent, std::vector<OnEvent>> kept;
+    std::map<GameEvent, std::shared_ptr<ListenList>> kept;
     for (auto& [type, list] : Listeners) {
-        for (size_t i = list.size(); i-- > 0;)
-            if (list[i].empty()) list.erase(list.begin() + static_cast<long>(i));
-        if (!list.empty()) kept.emplace(type, std::move(list));
+        for (size_t i = list->size(); i-- > 0;)
+            if ((*list)[i].empty()) list->erase(list->begin() + static_cast<long>(i));
+        if (!list->empty()) kept.emplace(type, list);
     }
     Listeners = std::move(kept);
 }

@@ -29,7 +29,9 @@ std::string ToText(const EventParam& param);
 class EventManager : public Singleton<EventManager> {
 public:
     /// A listener: one operation of one object. Two listeners are equal when they call the
-    /// same operation on the same object. A listener whose object is gone is empty.
+    /// same operation on the same object; the object is known by its life token, so a new
+    /// object made where a destroyed one was is another object. A listener whose object is
+    /// gone is empty.
     class OnEvent {
     public:
         OnEvent() = default;
@@ -51,7 +53,7 @@ public:
             if (!empty()) thunk_(object_, type, sender, param);
         }
         friend bool operator==(const OnEvent& a, const OnEvent& b) {
-            return a.object_ == b.object_ && a.tag_ == b.tag_;
+            return a.life_ == b.life_ && a.tag_ == b.tag_;
         }
 
     private:
@@ -65,7 +67,10 @@ public:
         void (*thunk_)(void*, GameEvent, engine::Component*, const EventParam&) = nullptr;
     };
 
-    std::map<GameEvent, std::vector<OnEvent>> Listeners;
+    using ListenList = std::vector<OnEvent>;
+    /// Shared, so that a post keeps walking the list it looked up when a listener removes
+    /// the whole event meanwhile.
+    std::map<GameEvent, std::shared_ptr<ListenList>> Listeners;
 
     void AddListener(GameEvent Event_Type, OnEvent Listener);
     void PostNotification(GameEvent Event_Type, engine::Component* Sender,

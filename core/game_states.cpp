@@ -9,6 +9,8 @@
 #include "meta/sound_manager.h"
 #include "services/analytics.h"
 
+#include <limits>
+
 void GameStateBase::Enter(engine::Object* data) {
     game = dynamic_cast<Gameplay*>(data);
 }
@@ -32,7 +34,9 @@ void WinState::Enter(engine::Object* data) {
     engine::Engine::current().haptics().pulse(engine::HapticPulse::Success);
     Profile* profile = Profile::Instance();
     Analytics::Instance()->LogEvent(fmt::format("win_{0}", profile->Level()));
-    profile->Level(profile->Level() + 1);
+    // The level number stops at the largest one there is rather than overflow.
+    const int level = profile->Level();
+    profile->Level(level < std::numeric_limits<int>::max() ? level + 1 : level);
     engine::tween::value(0.f, 1.f, 6.f, [](float v) {
         float t = engine::clamp01(v);
         engine::RenderSettings& r = engine::Engine::current().renderSettings();

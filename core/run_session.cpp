@@ -9,13 +9,14 @@
 namespace {
 // The screens after a run get a second to open before the session ends.
 constexpr int kSettleFrames = 60;
+// Frames the boot and start-up screens may take to reach a run.
+constexpr int kBootFrames = 600;
 }  // namespace
 
 RunSession::RunSession(std::optional<int> level, float maxSeconds) : maxSeconds_(maxSeconds) {
     if (level) Profile::Instance()->Level(*level);
     level_ = Profile::Instance()->Level();
     engine::world().loadScene("Main");
-    engine::world().loadScene("Gameplay");
     startFrame_ = engine::time().frameCount();
 }
 
@@ -23,9 +24,13 @@ bool RunSession::step() {
     engine::Engine& e = engine::Engine::current();
     e.step();
     Gameplay* game = Gameplay::Instance;
-    if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < 600;
+    if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < kBootFrames;
     const StateKey& state = game->stateManager.CurrentStateKey();
     if (!started_ && state == StateKey(Gameplay::GameState::Init)) {
+        if (!game->GetLevel()) {
+            levelMissing_ = true;
+            return false;
+        }
         started_ = true;
         game->Play();
     } else if (started_ && endFrame_ < 0) {

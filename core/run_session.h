@@ -1,7 +1,8 @@
 #pragma once
-// Plays one level without a player: boots the game, loads the gameplay scene at the chosen
-// level, starts the run as soon as it is set up, and watches it to its end. Used by the
-// headless runner, the tests and the benchmarks.
+// Plays one level without a player: boots the game from the boot scene, which hands over to
+// the gameplay scene as the app does, starts the run as soon as it is set up at the chosen
+// level, and watches it to its end. Used by the headless runner, the tests and the
+// benchmarks.
 
 #include "engine/engine.h"
 
@@ -38,11 +39,14 @@ public:
     RunSummary summary() const;
     /// Whether a run was set up and started (it is not without the player's consent).
     bool started() const { return started_; }
+    /// The run was set up without a level: there is no level asset for the level played.
+    bool levelMissing() const { return levelMissing_; }
 
 private:
     int level_;
     float maxSeconds_;
     bool started_ = false;
+    bool levelMissing_ = false;
     int64_t endFrame_ = -1;
     int64_t startFrame_ = 0;
     std::string result_ = "running";

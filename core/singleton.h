@@ -2,7 +2,8 @@
 // Base of the managers that exist once for the life of the app. The instance is found in
 // the loaded scenes or made on first use; a made instance survives scene loads. Once an
 // object of the type has been destroyed (or the app quits) the type is shut down and
-// Instance() answers null with a warning.
+// Instance() answers null with a warning; a type first used while the app quits is shut
+// down at that use.
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -24,11 +25,17 @@ public:
         std::lock_guard lock(m_Lock);
         if (T* existing = m_Instance.get()) return existing;
         m_Instance.reset(engine::world().template findObjectOfType<T>());
+        if (!m_Instance && engine::Engine::current().hasQuit()) {
+            // A type first used while the app quits is shut down before it is made.
+            m_ShuttingDown = true;
+            engine::log::warn("[Singleton] Instance '{}' already destroyed. Returning null.",
+                              typeName());
+            return nullptr;
+        }
         if (!m_Instance) {
             engine::GameObject* holder = engine::world().createObject(typeName() + " (Singleton)");
             engine::world().surviveLoads(holder);
             auto made = std::make_unique<T>();
-            made->setCallbackMask(engine::callbackMaskOf<T>());
             m_Instance.reset(made.get());  // before creation runs: it may ask for Instance()
             holder->attach(std::move(made));
         }

@@ -18,14 +18,35 @@ std::string_view Component::typeName() const {
     return typeInfo_ ? std::string_view(typeInfo_->name) : std::string_view("(unregistered)");
 }
 
+bool Component::destroyPending() const {
+    return destroyRequested_ || noticed_ || (gameObject_ && gameObject_->destroyPending());
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (gameObject_ && gameObject_->scene()) gameObject_->scene()->world().enabledChanged(*this);
 }
 
+void Component::onFrame() {
+    dropCallback(0);
+}
+
+void Component::onFixedStep() {
+    dropCallback(1);
+}
+
+void Component::onLateFrame() {
+    dropCallback(2);
+}
+
+void Component::dropCallback(int phase) {
+    callbacks_ = static_cast<uint8_t>(callbacks_ & ~(1 << phase));
+    if (gameObject_ && gameObject_->scene()) gameObject_->scene()->world().callbackUnused(*this);
+}
+
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || !enabled_ || destroyPending_) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || !enabled_ || destroyPending()) {
         log::warn("Routine not started: '{}' is inactive", gameObject_ ? gameObject_->name() : "");
         return {};
     }
@@ -42,6 +63,7 @@ void Component::stopAllRoutines() {
 }
 
 void Component::invoke(std::string_view name, float delaySeconds, std::function<void()> fn) {
+    if (noticed_) return;  // a destroyed component's call would outlive it
     Engine::current().scheduler().invoke(this, name, delaySeconds, false, std::move(fn));
 }
 
@@ -54,6 +76,7 @@ bool Component::isInvoking(std::string_view name) const {
 }
 
 void Component::invokeRealtime(float delaySeconds, std::function<void()> fn) {
+    if (noticed_) return;
     Engine::current().scheduler().invoke(this, {}, delaySeconds, true, std::move(fn));
 }
 

@@ -38,7 +38,8 @@ public:
     void setEnabled(bool enabled);
     /// Enabled and its object active in the hierarchy of a loaded scene.
     bool isActiveAndEnabled() const { return enabledState_; }
-    bool destroyPending() const { return destroyPending_; }
+    /// Destroyed at the end of this frame, on its own or with its object.
+    bool destroyPending() const;
 
     /// Registered type of this component (set by the type registry).
     const TypeInfo* typeInfo() const { return typeInfo_; }
@@ -48,7 +49,8 @@ public:
     virtual void visitFields(FieldVisitor&) {}
 
     // Routines: coroutines that await frames or seconds; they stop when this component is
-    // disabled or destroyed. Starting runs the routine up to its first wait.
+    // disabled or destroyed, and wait while it is about to be destroyed. Starting runs the
+    // routine up to its first wait.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle& handle);
     void stopAllRoutines();
@@ -64,22 +66,23 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onFixedStep() {}
-    virtual void onLateFrame() {}
+    // The engine calls these three only for types that override them: the empty defaults
+    // take the component off their list the first time they run.
+    virtual void onFrame();
+    virtual void onFixedStep();
+    virtual void onLateFrame();
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onPause(bool /*paused*/) {}
     virtual void onQuit() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
 
-    void setCallbackMask(uint8_t mask) { callbackMask_ = mask; }
-    uint8_t callbackMask() const { return callbackMask_; }
-
 private:
     friend class GameObject;
     friend class World;
     friend class TypeRegistry;
+
+    void dropCallback(int phase);
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
@@ -87,24 +90,11 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool enabledState_ = false;
-    bool destroyPending_ = false;
-    uint8_t callbackMask_ = 0;
+    bool destroyRequested_ = false;
+    bool noticed_ = false;  // its destruction notices have been given
+    uint8_t callbacks_ = kFrameCallback | kFixedCallback | kLateCallback;
     int listIndex_[3] = {-1, -1, -1};
     int startIndex_ = -1;
 };
-
-/// Which per-frame callbacks a component type overrides, so the engine only calls those.
-/// (Overrides of the three per-frame callbacks are public so that this can see them.)
-template <class T>
-constexpr uint8_t callbackMaskOf() {
-    uint8_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>)
-        m |= kFrameCallback;
-    if constexpr (!std::is_same_v<decltype(&T::onFixedStep), void (Component::*)()>)
-        m |= kFixedCallback;
-    if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>)
-        m |= kLateCallback;
-    return m;
-}
 
 }  // namespace engine

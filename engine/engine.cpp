@@ -135,9 +135,19 @@ AppAnalytics& Engine::appAnalytics() {
 Haptics& Engine::haptics() {
     return services_.haptics ? *services_.haptics : gSilentHaptics;
 }
+HttpClient& Engine::http() {
+    return services_.http ? *services_.http : offlineHttp();
+}
+VideoAdSdk& Engine::videoAds() {
+    return services_.videoAds ? *services_.videoAds : noVideoAds();
+}
+AppStore& Engine::appStore() {
+    return services_.appStore ? *services_.appStore : noAppStore();
+}
 
 void Engine::step() {
     if (quit_) return;
+    stepping_ = true;
     float real = services_.frameClock ? services_.frameClock() : Time::kHeadlessFrame;
     int fixedSteps = time_.beginFrame(real);
     world_.beginFrame();
@@ -160,6 +170,8 @@ void Engine::step() {
     world_.endOfFrame(time_.frameCount());
     runStage(Stage::EndOfFrame);
     if (services_.present) services_.present();
+    stepping_ = false;
+    if (quitAsked_) quit();
 }
 
 void Engine::run(int frames) {
@@ -203,6 +215,11 @@ void Engine::pause(bool paused) {
 
 void Engine::quit() {
     if (quit_) return;
+    if (stepping_) {
+        // Asked by a callback: its own object must outlive the call, so the frame ends first.
+        quitAsked_ = true;
+        return;
+    }
     quit_ = true;
     world_.shutdown();
 }

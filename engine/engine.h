@@ -7,8 +7,10 @@
 
 #include "engine/analytics.h"
 #include "engine/app_info.h"
+#include "engine/app_store.h"
 #include "engine/audio.h"
 #include "engine/haptics.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/random.h"
@@ -17,6 +19,7 @@
 #include "engine/scheduler.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
+#include "engine/video_ads.h"
 #include "engine/world.h"
 
 #include <filesystem>
@@ -35,6 +38,9 @@ struct Services {
     ServicesAnalytics* servicesAnalytics = nullptr;
     AppAnalytics* appAnalytics = nullptr;
     Haptics* haptics = nullptr;
+    HttpClient* http = nullptr;
+    VideoAdSdk* videoAds = nullptr;
+    AppStore* appStore = nullptr;
     /// Real seconds the coming frame takes; headless answers exactly 1/60.
     std::function<float()> frameClock;
     /// Draws the finished frame.
@@ -73,6 +79,9 @@ public:
     ServicesAnalytics& servicesAnalytics();
     AppAnalytics& appAnalytics();
     Haptics& haptics();
+    HttpClient& http();
+    VideoAdSdk& videoAds();
+    AppStore& appStore();
 
     /// Runs one frame.
     void step();
@@ -87,8 +96,9 @@ public:
     /// Pause notice (the app going to the background or coming back).
     void pause(bool paused);
     /// Quit notices and the destruction of every object; the engine then stops stepping.
+    /// Asked for during a frame, it happens when that frame is over.
     void quit();
-    bool hasQuit() const { return quit_; }
+    bool hasQuit() const { return quit_ || quitAsked_; }
 
     /// Delayed call that nobody owns, on game or real time.
     void delayedCall(float seconds, bool realtime, std::function<void()> fn);
@@ -115,6 +125,8 @@ private:
     bool hooksDirty_ = false;
     std::vector<std::function<void()>> teardown_;
     int nextHookId_ = 1;
+    bool stepping_ = false;
+    bool quitAsked_ = false;
     bool quit_ = false;
 };
 

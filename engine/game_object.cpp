@@ -99,6 +99,17 @@ void Transform::setParent(Transform* newParentT, bool keepWorld) {
         log::error("Cannot make '{}' a child of its own descendant", owner_.name());
         return;
     }
+    // Once its destruction notices have begun an object goes with its tree, and nothing can
+    // join a tree that is already gone.
+    if (owner_.stage_ != GameObject::Stage::Alive) {
+        log::error("'{}' is being destroyed and keeps its parent", owner_.name());
+        return;
+    }
+    if (newParent && newParent->stage_ == GameObject::Stage::Gone) {
+        log::error("'{}' cannot move under '{}', which is destroyed", owner_.name(),
+                   newParent->name());
+        return;
+    }
     Vec3 worldPos{}, worldScale{};
     Quat worldRot{};
     if (keepWorld) {

@@ -117,6 +117,8 @@ public:
     /// The scene it belongs to; null for the objects of a loaded resource.
     Scene* scene() const { return scene_; }
     bool isLive() const { return scene_ != nullptr; }
+    /// Destroyed at the end of this frame, on its own or with an ancestor. Moved out from
+    /// under a destroyed ancestor before its destruction notices, it is fully alive again.
     bool destroyPending() const { return destroyPending_; }
 
     GameObject* parent() const { return parent_; }
@@ -154,11 +156,17 @@ private:
     friend class World;
     friend class Scene;
 
+    /// How far its destruction has come.
+    enum class Stage : uint8_t { Alive, Notifying, Gone };
+
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool destroyPending_ = false;
+    bool destroyRequested_ = false;  // destroy() was called on it
+    bool destroyPending_ = false;    // requested, or an ancestor is
+    bool hasGoneChildren_ = false;
+    Stage stage_ = Stage::Alive;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -175,9 +183,7 @@ namespace engine {
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    c->setCallbackMask(callbackMaskOf<T>());
-    return static_cast<T*>(attach(std::move(c)));
+    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
 template <class T>

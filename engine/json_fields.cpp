@@ -69,6 +69,8 @@ struct LeafReader {
         return true;
     }
     bool operator()(int* p) const {
+        // Read as signed, an unsigned number above the signed range would wrap.
+        if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)) return false;
         if (j.is_number_integer()) {
             auto v = j.get<int64_t>();
             if (v < INT32_MIN || v > INT32_MAX) return false;

@@ -7,6 +7,10 @@
 //       self->show();
 //       co_await engine::nextFrame();
 //   }
+//
+// Every wait lasts at least until the next frame: a wait of 0 seconds (or less, or not a
+// number) resumes in the next frame, like nextFrame(), never in the frame it began in, so a
+// routine that waits in a loop cannot hold a frame up.
 
 #include <coroutine>
 #include <cstdint>
@@ -80,15 +84,16 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) {
         auto& p = h.promise();
         p.wait = kind;
+        p.frame = detail::currentFrame();
+        const double s = seconds > 0.0 ? seconds : 0.0;  // also for NaN
         switch (kind) {
             case WaitKind::Frame:
-                p.frame = detail::currentFrame();
                 break;
             case WaitKind::GameTime:
-                p.until = detail::currentGameTime() + seconds;
+                p.until = detail::currentGameTime() + s;
                 break;
             case WaitKind::RealTime:
-                p.until = detail::currentRealTime() + seconds;
+                p.until = detail::currentRealTime() + s;
                 break;
             case WaitKind::Condition:
                 p.condition = std::move(condition);
@@ -112,7 +117,7 @@ inline WaitAwaiter waitSeconds(float s) {
 inline WaitAwaiter waitRealSeconds(float s) {
     return {WaitKind::RealTime, s, {}};
 }
-/// Resumes in the first frame in which `condition` holds (checked once a frame).
+/// Resumes in the first later frame in which `condition` holds (checked once a frame).
 inline WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {WaitKind::Condition, 0.0, std::move(condition)};
 }

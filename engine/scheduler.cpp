@@ -1,5 +1,6 @@
 #include "engine/scheduler.h"
 
+#include "engine/component.h"
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -41,13 +42,22 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine) {
     return handle;
 }
 
+namespace {
+// What belongs to a component that is about to be destroyed waits: it runs on if the
+// component is taken out of the destroyed tree in time, and is dropped with it otherwise.
+bool waiting(const Component* owner) {
+    return owner && owner->destroyPending();
+}
+}  // namespace
+
 bool Scheduler::ready(const RoutineEntry& e) const {
     const auto& p = e.handle.promise();
+    // Every wait lasts at least until the next frame.
+    if (p.wait != WaitKind::None && time_.frameCount() <= p.frame) return false;
     switch (p.wait) {
         case WaitKind::None:
-            return true;
         case WaitKind::Frame:
-            return time_.frameCount() > p.frame;
+            return true;
         case WaitKind::GameTime:
             return time_.time() + kWaitEpsilon >= p.until;
         case WaitKind::RealTime:
@@ -147,7 +157,7 @@ void Scheduler::update() {
     // measured from now, so looking at them again here does nothing early.
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = routines_[i];
-        if (e.stopped || e.running || !ready(e)) continue;
+        if (e.stopped || e.running || waiting(e.owner) || !ready(e)) continue;
         resume(i);
     }
 
@@ -155,7 +165,7 @@ void Scheduler::update() {
     dueScratch_.clear();
     for (size_t i = 0; i < calls_.size(); ++i) {
         const CallEntry& e = calls_[i];
-        if (e.cancelled) continue;
+        if (e.cancelled || waiting(e.owner)) continue;
         double now = e.realtime ? time_.realtimeSinceStartup() : time_.time();
         if (now + kWaitEpsilon >= e.due) dueScratch_.push_back(i);
     }

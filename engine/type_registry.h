@@ -28,11 +28,8 @@ public:
 
     template <class T>
     const TypeInfo& add(std::string_view name) {
-        return add(name, typeid(T), []() -> std::unique_ptr<Component> {
-            auto c = std::make_unique<T>();
-            c->setCallbackMask(callbackMaskOf<T>());
-            return c;
-        });
+        return add(name, typeid(T),
+                   []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
     }
 
     /// Makes a new component of the named type, or null (and logs) when the name is unknown.

@@ -38,6 +38,38 @@ World::~World() {
     shutdown();
 }
 
+// ---------------------------------------------------------------- safe walks
+
+// Callbacks may re-parent, create and destroy objects and add components while a walk runs
+// them. A walk therefore goes over a snapshot of the list as it stood when the walk began,
+// and skips entries that are gone or have moved elsewhere meanwhile; entries added during
+// the walk get their own notices from the call that added them. The snapshots share one
+// stack per kind, so nested walks allocate nothing once it has grown.
+
+template <class Fn>
+void World::eachComponent(GameObject& o, Fn&& fn) {
+    const size_t base = componentScratch_.size();
+    for (const auto& c : o.components_) componentScratch_.emplace_back(c.get());
+    const size_t end = componentScratch_.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = componentScratch_[i].get();
+        if (c && c->gameObject_ == &o) fn(*c);
+    }
+    componentScratch_.resize(base);
+}
+
+template <class Fn>
+void World::eachChild(GameObject& o, Fn&& fn) {
+    const size_t base = objectScratch_.size();
+    for (const auto& child : o.children_) objectScratch_.emplace_back(child.get());
+    const size_t end = objectScratch_.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* child = objectScratch_[i].get();
+        if (child && child->parent_ == &o) fn(*child);
+    }
+    objectScratch_.resize(base);
+}
+
 // ---------------------------------------------------------------- objects
 
 Scene* World::ensureActiveScene() {
@@ -53,13 +85,14 @@ GameObject* World::createObject(std::string name, Transform* parent) {
         o->parent_ = &p;
         o->scene_ = p.scene_;
         p.children_.push_back(std::move(owned));
-        o->activeInHierarchy_ = p.activeInHierarchy_ && p.isLive();
     } else {
         Scene* s = ensureActiveScene();
         o->scene_ = s;
         s->roots_.push_back(std::move(owned));
-        o->activeInHierarchy_ = true;
     }
+    o->destroyPending_ = inheritsDestroy(*o);
+    o->activeInHierarchy_ = o->isLive() && !o->destroyPending_ &&
+                            (!o->parent_ || o->parent_->activeInHierarchy_);
     return o;
 }
 
@@ -70,109 +103,208 @@ void World::setSceneRecursive(GameObject& o, Scene* scene) {
 
 void World::reparented(GameObject& o, Scene* newScene) {
     if (o.scene_ != newScene) setSceneRecursive(o, newScene);
+    updatePending(o);
+    // Moved within or into a tree whose notices are running: another pass notifies it.
+    if (destroying_ && o.destroyPending_) ++lateArrivals_;
     refreshActive(o, o.parent_ ? o.parent_->activeInHierarchy_ : true);
 }
 
 void World::adopted(GameObject& o, Scene& scene) {
     setSceneRecursive(o, &scene);
+    updatePending(o);
     activateTree(o);
 }
 
 void World::surviveLoads(GameObject* object) {
     if (!object || !object->scene_) return;
     GameObject* root = &object->transform().root()->gameObject();
-    if (root->scene_ == survive_.get()) return;
+    if (root->scene_ == survive_.get() || root->stage_ != GameObject::Stage::Alive) return;
     Scene* from = root->scene_;
     auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
                            [&](const auto& p) { return p.get() == root; });
     if (it == from->roots_.end()) return;
     survive_->roots_.push_back(std::move(*it));
     from->roots_.erase(it);
-    setSceneRecursive(*root, survive_.get());
+    // Made in a scene that is unloading (a singleton first used there), it comes alive here.
+    reparented(*root, survive_.get());
+}
+
+bool World::inheritsDestroy(const GameObject& o) {
+    if (o.parent_) return o.parent_->destroyPending_;
+    return o.scene_ && !o.scene_->loaded_;  // a root of a scene that is unloading
+}
+
+void World::markPending(GameObject& o) {
+    // No callbacks here: the tree only drops out of the frame lists until its notices.
+    o.destroyPending_ = true;
+    for (auto& c : o.components_) removeFromLists(*c);
+    for (auto& child : o.children_)
+        if (!child->destroyPending_) markPending(*child);
+}
+
+void World::clearPending(GameObject& o) {
+    o.destroyPending_ = false;
+    for (auto& child : o.children_)
+        if (!child->destroyRequested_) clearPending(*child);
+}
+
+void World::updatePending(GameObject& o) {
+    const bool pending = o.destroyRequested_ || inheritsDestroy(o);
+    if (pending == o.destroyPending_) return;
+    if (pending) {
+        markPending(o);
+    } else {
+        clearPending(o);  // the caller's refresh puts it back into the lists
+    }
 }
 
 void World::destroy(GameObject* object) {
-    if (!object || object->destroyPending_) return;
+    if (!object || object->destroyRequested_ || object->stage_ != GameObject::Stage::Alive) return;
     if (!object->scene_) {
         log::warn("'{}' belongs to a resource and is not destroyed", object->name());
         return;
     }
-    markDestroy(*object);
-    destroyQueue_.push_back(object);
-}
-
-void World::markDestroy(GameObject& o) {
-    o.destroyPending_ = true;
-    for (auto& c : o.components_) {
-        c->destroyPending_ = true;
-        removeFromLists(*c);
-        scheduler_.forget(c.get());
-    }
-    for (auto& child : o.children_) markDestroy(*child);
+    object->destroyRequested_ = true;
+    if (!object->destroyPending_) markPending(*object);
+    destroyQueue_.emplace_back(object);
 }
 
 void World::destroy(Component* component) {
-    if (!component || component->destroyPending_) return;
-    component->destroyPending_ = true;
+    if (!component || component->destroyRequested_ || component->noticed_) return;
+    component->destroyRequested_ = true;
     removeFromLists(*component);
-    scheduler_.forget(component);
-    componentDestroyQueue_.push_back(component);
+    componentDestroyQueue_.emplace_back(component);
 }
 
-void World::notifyDestroyed(GameObject& o) {
-    for (auto& c : o.components_) {
-        if (c->enabledState_) {
-            c->enabledState_ = false;
-            call(*c, "onDisable", [&] { c->onDisable(); });
+void World::destroyQueued() {
+    if (destroying_) return;  // asked from a notice: the running pass takes the new entries
+    destroying_ = true;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        bool progress = false;
+        // Components whose object stays; the others go with their object.
+        componentRound_.swap(componentDestroyQueue_);
+        for (const auto& ref : componentRound_) {
+            Component* c = ref.get();
+            if (!c || c->noticed_) continue;
+            if (c->gameObject_->destroyPending_) {
+                componentDestroyQueue_.push_back(ref);  // unless the object is moved out first
+                continue;
+            }
+            destroyNow(*c);
+            progress = true;
         }
-        removeFromLists(*c);
-        scheduler_.forget(c.get());
-        if (c->created_) call(*c, "onDestroy", [&] { c->onDestroy(); });
+        componentRound_.clear();
+
+        // Objects under a destroyed ancestor go with it, unless they are moved out first.
+        destroyRound_.swap(destroyQueue_);
+        for (const auto& ref : destroyRound_) {
+            GameObject* o = ref.get();
+            if (!o || o->stage_ != GameObject::Stage::Alive) continue;
+            if (o->parent_ && o->parent_->destroyPending_) {
+                destroyQueue_.push_back(ref);
+                continue;
+            }
+            destroyTree(*o);
+            progress = true;
+        }
+        destroyRound_.clear();
+        releaseGone();
+        if (!progress) {
+            log::error("Objects waiting to be destroyed have no destroyed ancestor");
+            break;
+        }
     }
-    for (auto& child : o.children_) notifyDestroyed(*child);
+    destroying_ = false;
 }
 
-void World::purgeQueues(GameObject& o) {
-    auto inTree = [&](const GameObject* x) {
-        for (; x; x = x->parent_)
-            if (x == &o) return true;
-        return false;
-    };
-    std::erase_if(destroyQueue_, [&](GameObject* x) { return inTree(x); });
-    std::erase_if(componentDestroyQueue_, [&](Component* c) { return inTree(&c->gameObject()); });
-}
-
-void World::destroyNow(GameObject& o) {
-    markDestroy(o);
-    notifyDestroyed(o);
-    purgeQueues(o);
-    std::vector<std::unique_ptr<GameObject>>* owner =
-        o.parent_ ? &o.parent_->children_ : (o.scene_ ? &o.scene_->roots_ : nullptr);
-    if (!owner) return;
-    auto it =
-        std::find_if(owner->begin(), owner->end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != owner->end()) {
-        std::unique_ptr<GameObject> doomed = std::move(*it);
-        owner->erase(it);
+void World::destroyTree(GameObject& root) {
+    // Objects moved under the tree by its own notices are notified by another pass.
+    int arrivals = 0;
+    do {
+        arrivals = lateArrivals_;
+        notifyTree(root);
+    } while (arrivals != lateArrivals_);
+    bury(root);
+    if (root.parent_) {
+        if (!root.parent_->hasGoneChildren_) {
+            root.parent_->hasGoneChildren_ = true;
+            goneParents_.emplace_back(root.parent_);
+        }
+    } else if (root.scene_ &&
+               std::find(goneScenes_.begin(), goneScenes_.end(), root.scene_) == goneScenes_.end()) {
+        goneScenes_.push_back(root.scene_);
     }
 }
 
-void World::destroyNow(Component& c) {
-    GameObject& o = c.gameObject();
-    std::erase(componentDestroyQueue_, &c);
+void World::notifyTree(GameObject& o) {
+    o.stage_ = GameObject::Stage::Notifying;
+    eachComponent(o, [&](Component& c) { notifyDestroyed(c); });
+    eachChild(o, [&](GameObject& child) { notifyTree(child); });
+}
+
+void World::notifyDestroyed(Component& c) {
+    if (c.noticed_) return;
+    c.noticed_ = true;
+    removeFromLists(c);
     if (c.enabledState_) {
         c.enabledState_ = false;
         call(c, "onDisable", [&] { c.onDisable(); });
     }
-    removeFromLists(c);
-    scheduler_.forget(&c);
     if (c.created_) call(c, "onDestroy", [&] { c.onDestroy(); });
+    scheduler_.forget(&c);  // after the notices, which may have scheduled more
+}
+
+void World::destroyNow(Component& c) {
+    notifyDestroyed(c);
+    GameObject& o = c.gameObject();
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         o.components_.erase(it);
     }
+}
+
+void World::bury(GameObject& o) {
+    o.stage_ = GameObject::Stage::Gone;
+    o.destroyPending_ = true;
+    o.life()->alive = false;
+    o.transform_.life()->alive = false;
+    for (auto& c : o.components_) {
+        if (!c->noticed_) {  // added while the tree was being destroyed: never came alive
+            c->noticed_ = true;
+            removeFromLists(*c);
+            scheduler_.forget(c.get());
+        }
+        c->life()->alive = false;
+    }
+    for (auto& child : o.children_) bury(*child);
+}
+
+void World::takeGone(std::vector<std::unique_ptr<GameObject>>& list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->stage_ == GameObject::Stage::Gone) {
+            graveyard_.push_back(std::move(list[i]));
+        } else {
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
+        }
+    }
+    list.resize(kept);
+}
+
+void World::releaseGone() {
+    for (const auto& ref : goneParents_)
+        if (GameObject* p = ref.get()) {
+            p->hasGoneChildren_ = false;
+            takeGone(p->children_);
+        }
+    for (Scene* s : goneScenes_) takeGone(s->roots_);
+    goneParents_.clear();
+    goneScenes_.clear();
+    // Freed once every list is whole again: destructors see a consistent world.
+    graveyard_.clear();
 }
 
 GameObject* World::instantiate(const GameObject& original, Transform* parent) {
@@ -193,7 +325,9 @@ GameObject* World::instantiate(const GameObject& original, Transform* parent) {
     }
     root->transform().markDirty();
     setSceneRecursive(*root, scene);
-    if (scene) activateTree(*root);
+    if (!scene) return root;
+    updatePending(*root);
+    activateTree(*root);
     return root;
 }
 
@@ -206,12 +340,22 @@ void World::activateTree(GameObject& root) {
 
 void World::componentAttached(Component& c) {
     if (shuttingDown_) return;
-    if (c.gameObject().activeInHierarchy_) {
-        if (!c.created_) {
-            c.created_ = true;
-            call(c, "onCreate", [&] { c.onCreate(); });
-        }
-        refreshEnabled(c);
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy_ || o.destroyPending_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        call(c, "onCreate", [&] { c.onCreate(); });
+    }
+    refreshEnabled(c);
+}
+
+void World::callbackUnused(Component& c) {
+    for (int phase = 0; phase < 3; ++phase) {
+        int& idx = c.listIndex_[phase];
+        if ((c.callbacks_ & (1 << phase)) || idx < 0) continue;
+        lists_[phase][static_cast<size_t>(idx)] = nullptr;
+        listsDirty_[phase] = true;
+        idx = -1;
     }
 }
 
@@ -224,29 +368,27 @@ void World::enabledChanged(Component& c) {
 }
 
 void World::refreshActive(GameObject& o, bool parentActive) {
-    bool now = o.activeSelf_ && parentActive && o.scene_ && !o.destroyPending_;
-    if (now != o.activeInHierarchy_) {
-        o.activeInHierarchy_ = now;
-        // Components may add or remove siblings while being told: walk by index.
-        for (size_t i = 0; i < o.components_.size(); ++i) {
-            Component& c = *o.components_[i];
-            if (now && !c.created_ && !c.destroyPending_) {
-                c.created_ = true;
-                call(c, "onCreate", [&] { c.onCreate(); });
-                if (!o.activeInHierarchy_) return;  // deactivated itself while being created
-            }
-            refreshEnabled(c);
+    // Brings the whole subtree in line with its flags; what a callback changes meanwhile has
+    // been brought in line by the call that changed it, so every step reads the flags afresh.
+    o.activeInHierarchy_ = o.activeSelf_ && parentActive && o.scene_ && !o.destroyPending_;
+    eachComponent(o, [&](Component& c) {
+        if (o.activeInHierarchy_ && !c.created_ && !c.destroyPending() && !shuttingDown_) {
+            c.created_ = true;
+            call(c, "onCreate", [&] { c.onCreate(); });
         }
-    }
-    for (size_t i = 0; i < o.children_.size(); ++i)
-        refreshActive(*o.children_[i], o.activeInHierarchy_);
+        refreshEnabled(c);
+    });
+    eachChild(o, [&](GameObject& child) { refreshActive(child, o.activeInHierarchy_); });
 }
 
 void World::refreshEnabled(Component& c) {
     GameObject& o = c.gameObject();
     bool want =
-        c.enabled_ && o.activeInHierarchy_ && !c.destroyPending_ && c.created_ && !shuttingDown_;
-    if (want == c.enabledState_) return;
+        c.enabled_ && o.activeInHierarchy_ && !c.destroyPending() && c.created_ && !shuttingDown_;
+    if (want == c.enabledState_) {
+        if (want) addToLists(c);  // back after a rescue from a destroyed tree
+        return;
+    }
     c.enabledState_ = want;
     if (want) {
         call(c, "onEnable", [&] { c.onEnable(); });
@@ -259,6 +401,7 @@ void World::refreshEnabled(Component& c) {
 }
 
 void World::addToLists(Component& c) {
+    if (c.destroyPending()) return;
     if (!c.started_) {
         if (c.startIndex_ < 0) {
             c.startIndex_ = static_cast<int>(pendingStart_.size());
@@ -267,7 +410,7 @@ void World::addToLists(Component& c) {
         return;
     }
     for (int phase = 0; phase < 3; ++phase) {
-        if (!(c.callbackMask_ & (1 << phase)) || c.listIndex_[phase] >= 0) continue;
+        if (!(c.callbacks_ & (1 << phase)) || c.listIndex_[phase] >= 0) continue;
         c.listIndex_[phase] = static_cast<int>(lists_[phase].size());
         lists_[phase].push_back(&c);
     }
@@ -320,7 +463,7 @@ void World::runStarts() {
 namespace {
 template <class Fn>
 void callPhase(std::vector<Component*>& list, Fn&& fn) {
-    // Components added during the pass wait for the next frame.
+    // Components added during the pass wait for the next frame; those removed are nulled.
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = list[i]) fn(*c);
@@ -349,30 +492,7 @@ size_t World::liveComponentCount(int phase) const {
 
 void World::endOfFrame(int64_t frame) {
     currentFrame_ = frame;
-    // Destruction callbacks may destroy more: loop until nothing is left.
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto components = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (Component* c : components) {
-            // Skip components whose object goes too (handled with the object).
-            if (!c->gameObject().destroyPending_) destroyNow(*c);
-        }
-        // A child queued with its parent goes with the parent.
-        auto queued = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (GameObject* o : queued) {
-            bool ancestorQueued = false;
-            for (GameObject* p = o->parent_; p && !ancestorQueued; p = p->parent_)
-                ancestorQueued = std::find(queued.begin(), queued.end(), p) != queued.end();
-            if (!ancestorQueued) destroyQueue_.push_back(o);
-        }
-        // Objects destroyed by callbacks of earlier ones leave the list through purgeQueues.
-        while (!destroyQueue_.empty()) {
-            GameObject* o = destroyQueue_.front();
-            destroyQueue_.erase(destroyQueue_.begin());
-            destroyNow(*o);
-        }
-    }
+    destroyQueued();
     compactLists();
 
     // Scene operations due now, in the order they were asked for. Operations asked for while
@@ -468,26 +588,39 @@ void World::runLoad(const SceneOp& op) {
     // One copy of the whole scene, so that references between its roots point at the copies.
     RemapTable table;
     std::unique_ptr<GameObject> holder = copyTree(*templ, table);
-    std::vector<GameObject*> roots;
+    std::vector<Ref<GameObject>> roots;
     for (auto& r : holder->children_) {
         r->parent_ = nullptr;
-        roots.push_back(r.get());
+        roots.emplace_back(r.get());
         scene.roots_.push_back(std::move(r));
     }
-    for (GameObject* r : roots) {
+    for (const auto& r : roots) {
         setSceneRecursive(*r, &scene);
         r->transform().markDirty();
     }
-    for (GameObject* r : roots)
-        if (!r->destroyPending_) activateTree(*r);
+    for (const auto& r : roots)
+        if (r && !r->destroyPending_) activateTree(*r);
     for (size_t i = 0; i < sceneLoaded_.size(); ++i)
         if (auto fn = sceneLoaded_[i].second) fn(scene, op.mode);
     std::erase_if(sceneLoaded_, [](const auto& l) { return !l.second; });
 }
 
 void World::runUnload(Scene& scene) {
-    while (!scene.roots_.empty()) destroyNow(*scene.roots_.back());
-    scene.loaded_ = false;
+    scene.loaded_ = false;  // nothing made in it from now on comes alive
+    // Every root, the last first. Roots made meanwhile never came alive: one more pass
+    // takes them without running any callback.
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses && !scene.roots_.empty(); ++pass) {
+        for (size_t i = scene.roots_.size(); i-- > 0;) destroy(scene.roots_[i].get());
+        destroyQueued();
+    }
+    if (!scene.roots_.empty()) {
+        log::error("Objects kept being made while '{}' unloaded; they go without notices",
+                   scene.name());
+        for (auto& r : scene.roots_) bury(*r);
+        goneScenes_.push_back(&scene);
+        releaseGone();
+    }
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [&](const auto& p) { return p.get() == &scene; });
     std::unique_ptr<Scene> doomed;
@@ -514,9 +647,9 @@ std::vector<Ref<Component>> World::liveComponents(bool enabledOnly) const {
 }
 
 void World::notifyPause(bool paused) {
-    // Taken first: a notice may create or destroy objects.
+    // Taken first: a notice may create or destroy objects, or disable later ones.
     for (auto& c : liveComponents(true))
-        if (c) call(*c, "onPause", [&] { c->onPause(paused); });
+        if (c && c->enabledState_) call(*c, "onPause", [&] { c->onPause(paused); });
 }
 
 void World::shutdown() {
@@ -524,8 +657,20 @@ void World::shutdown() {
     for (auto& c : liveComponents(false))
         if (c) call(*c, "onQuit", [&] { c->onQuit(); });
     shuttingDown_ = true;
-    while (!scenes_.empty()) runUnload(*scenes_.front());
-    while (!survive_->roots_.empty()) destroyNow(*survive_->roots_.back());
+    // Nothing comes alive from here on, so a second pass runs no callbacks.
+    for (int pass = 0; pass < 4 && (!scenes_.empty() || !survive_->roots_.empty()); ++pass) {
+        while (!scenes_.empty()) runUnload(*scenes_.front());
+        for (size_t i = survive_->roots_.size(); i-- > 0;) destroy(survive_->roots_[i].get());
+        destroyQueued();
+    }
+    for (auto& scene : scenes_) {
+        for (auto& r : scene->roots_) bury(*r);
+        goneScenes_.push_back(scene.get());
+    }
+    for (auto& r : survive_->roots_) bury(*r);
+    goneScenes_.push_back(survive_.get());
+    releaseGone();
+    scenes_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     sceneOps_.clear();

@@ -24,9 +24,17 @@ public:
     World& operator=(const World&) = delete;
 
     // Objects.
-    /// A new live object: a root of the active scene, or a child of `parent`.
+    /// A new live object: a root of the active scene, or a child of `parent`. Made under an
+    /// object that is being destroyed, or in a scene that is unloading, it never comes alive
+    /// and goes with them.
     GameObject* createObject(std::string name, Transform* parent = nullptr);
     /// Destroys at the end of the frame; children go with their parent.
+    ///
+    /// Callbacks may change the hierarchy meanwhile. An object goes with the tree it is in
+    /// when that tree's destruction notices reach it: moved out before that (a pool taking
+    /// its members back), it is fully alive again; moved into a tree being destroyed, it is
+    /// notified and destroyed with it. Once its own notices have begun it can no longer
+    /// move, and nothing can move under an object whose tree is gone.
     void destroy(GameObject* object);
     void destroy(Component* component);
     /// Copies a whole object tree. References inside the copied tree point to the copies.
@@ -81,6 +89,8 @@ public:
 
     // Used by objects and components.
     void componentAttached(Component& c);
+    /// The component turned out not to override one of the per-frame callbacks.
+    void callbackUnused(Component& c);
     void activeChanged(GameObject& o);
     void enabledChanged(Component& c);
     void reparented(GameObject& o, Scene* newScene);
@@ -98,16 +108,32 @@ private:
         std::shared_ptr<AsyncOperation> op;
     };
 
+    // Walks that run user code go over a snapshot of the list and skip what left it meanwhile.
+    template <class Fn>
+    void eachComponent(GameObject& o, Fn&& fn);
+    template <class Fn>
+    void eachChild(GameObject& o, Fn&& fn);
+
     void refreshActive(GameObject& o, bool parentActive);
     void refreshEnabled(Component& c);
     void addToLists(Component& c);
     void removeFromLists(Component& c);
     void compactLists();
-    void markDestroy(GameObject& o);
-    void destroyNow(GameObject& o);
+    /// Whether `o` would be destroyed with what it hangs from.
+    static bool inheritsDestroy(const GameObject& o);
+    void markPending(GameObject& o);
+    void clearPending(GameObject& o);
+    void updatePending(GameObject& o);
+    /// Destroys what was asked for, including what the notices ask for meanwhile.
+    void destroyQueued();
+    void destroyTree(GameObject& root);
+    void notifyTree(GameObject& o);
+    void notifyDestroyed(Component& c);
     void destroyNow(Component& c);
-    void purgeQueues(GameObject& o);
-    void notifyDestroyed(GameObject& o);
+    /// Past every notice: dead to references, and freed by releaseGone().
+    void bury(GameObject& o);
+    void takeGone(std::vector<std::unique_ptr<GameObject>>& list);
+    void releaseGone();
     /// Every component of the live scenes that is enabled (or, else, created).
     std::vector<Ref<Component>> liveComponents(bool enabledOnly) const;
     void runLoad(const SceneOp& op);
@@ -128,10 +154,20 @@ private:
 
     std::vector<Component*> lists_[3];
     bool listsDirty_[3] = {false, false, false};
-    int iterating_ = -1;
     std::vector<Component*> pendingStart_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Ref<Component>> componentScratch_;
+    std::vector<Ref<GameObject>> objectScratch_;
+
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroyRound_;
+    std::vector<Ref<Component>> componentRound_;
+    std::vector<Ref<GameObject>> goneParents_;
+    std::vector<Scene*> goneScenes_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    bool destroying_ = false;
+    int lateArrivals_ = 0;  // objects that came under a tree while it was being destroyed
+
     std::vector<SceneOp> sceneOps_;
     std::vector<std::pair<int, std::function<void(Scene&, LoadMode)>>> sceneLoaded_;
     int nextListenerId_ = 1;

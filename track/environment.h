@@ -33,5 +33,7 @@ public:
     /// The level asset with exactly this number.
     const engine::GameObject* GetLevel(int level);
     /// The asset number the profile level L selects (truncating remainder, as integers do).
-    static int AssetNumber(int L) { return ((L - 1) % levelCount) + 1; }
+    static int AssetNumber(int L) {
+        return static_cast<int>((int64_t{L} - 1) % levelCount + 1);  // no overflow at the limit
+    }
 };

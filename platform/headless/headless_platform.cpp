@@ -82,6 +82,9 @@ engine::Services HeadlessPlatform::services() {
     s.servicesAnalytics = &analytics;
     s.appAnalytics = &analytics;
     s.haptics = &haptics;
+    s.http = httpOverride_ ? httpOverride_ : &http;
+    s.videoAds = &videoAds;
+    s.appStore = &appStore;
     s.frameClock = [] { return engine::Time::kHeadlessFrame; };
     return s;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The headless backend: no window, no GPU, no audio device. Exactly 1/60 s per frame,
-// scripted input, and every sound, analytics event and vibration recorded for inspection.
+// scripted input, no network, ads and store answers that a test scripts, and every sound,
+// analytics event and vibration recorded for inspection.
 
 #include "engine/engine.h"
+#include "platform/headless/scripted_app_store.h"
+#include "platform/headless/scripted_http.h"
+#include "platform/headless/scripted_video_ads.h"
 
 #include <functional>
 #include <memory>
@@ -84,14 +88,20 @@ public:
     engine::Services services();
 
     void setStore(engine::KeyValueStore* store) { store_ = store; }
+    /// Real HTTP instead of the scripted one (tests against a local server).
+    void setHttp(engine::HttpClient* client) { httpOverride_ = client; }
 
     RecordedAudio audio;
     RecordedAnalytics analytics;
     RecordedHaptics haptics;
     ScriptedInput input;
+    ScriptedHttp http;
+    ScriptedVideoAds videoAds;
+    ScriptedAppStore appStore;
 
 private:
     engine::KeyValueStore* store_ = nullptr;
+    engine::HttpClient* httpOverride_ = nullptr;
 };
 
 }  // namespace platform::headless

@@ -1,6 +1,6 @@
 #pragma once
-// The store of a headless run: the database file it is given, or else a fresh database in a
-// temporary folder that goes away with the run.
+// The store of a headless run: a database file it is given, or a throwaway store in memory
+// that nothing outlives.
 
 #include "platform/common/sqlite_store.h"
 
@@ -11,21 +11,20 @@ namespace platform::headless {
 
 class RunStore {
 public:
-    /// A fresh database in a new temporary folder.
+    /// A throwaway store in memory: the run touches no file.
     RunStore();
     /// The database at `file` (created when missing); it stays after the run.
     explicit RunStore(const std::filesystem::path& file);
-    ~RunStore();
     RunStore(const RunStore&) = delete;
     RunStore& operator=(const RunStore&) = delete;
 
     engine::KeyValueStore& store() { return *store_; }
-    /// The folder of the database, which serves as the run's persistent data folder.
+    /// The folder of the database file, which serves as the run's persistent data folder;
+    /// empty for a store in memory.
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
     std::filesystem::path folder_;
-    bool temporary_ = false;
     std::unique_ptr<SqliteStore> store_;
 };
 

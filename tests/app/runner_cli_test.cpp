@@ -1,28 +1,64 @@
-// The runner program as players and tools use it: its exit codes and the summary it prints.
+// The runner program as players and tools use it: its exit codes, the summary it prints and
+// the stores it plays from and saves to.
+
+#include "meta/user_data.h"
+#include "platform/common/sqlite_store.h"
+#include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <sys/wait.h>
 
 namespace {
 
 struct Result {
     int status;
+    int exitCode;
     std::string out;
+    std::string err;
 };
 
-Result run(const std::string& args) {
-    std::string command = std::string(RUNNER_BINARY) + " " + args + " 2>/dev/null";
+/// Runs the program with `args`; `env` is put before it ("NAME=value ...").
+Result run(const std::string& args, const std::string& env = "") {
+    testing_support::TempDir errDir;
+    const auto errFile = errDir / "stderr";
+    std::string command =
+        env + " " + std::string(RUNNER_BINARY) + " " + args + " 2>" + errFile.string();
     FILE* pipe = popen(command.c_str(), "r");
-    Result r{-1, {}};
+    Result r{-1, -1, {}, {}};
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
     while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
     r.status = pclose(pipe);
+    r.exitCode = WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
+    std::ostringstream err;
+    err << std::ifstream(errFile).rdbuf();
+    r.err = err.str();
     return r;
+}
+
+/// A store of a player who has consented and reached `level`.
+void writePlayer(const std::filesystem::path& file, int level) {
+    std::filesystem::create_directories(file.parent_path());
+    platform::SqliteStore store(file);
+    store.setInt("CCPA", 1);
+    UserData data;
+    data.level = level;
+    data.firstOpen = false;
+    store.setString("user.dat", data.ToJson());
+}
+
+int storedLevel(const std::filesystem::path& file) {
+    platform::SqliteStore store(file);
+    auto data = UserData::FromJson(store.getString("user.dat", ""));
+    return data ? data->level : -1;
 }
 
 TEST(RunnerProgram, RunsTheBootSceneForSomeFrames) {
@@ -59,6 +95,87 @@ TEST(RunnerProgram, ARunOutOfTimeIsStillRunning) {
 TEST(RunnerProgram, BadArgumentsAreRefusedWithAnError) {
     EXPECT_NE(run("--level abc").status, 0);
     EXPECT_NE(run("--frames -3").status, 0);
+}
+
+TEST(RunnerProgram, TheLargestLevelNumberWinsAndStaysTheLargest) {
+    Result r = run("--headless --level 2147483647");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["result"], "win");
+    EXPECT_EQ(j["events"],
+              nlohmann::json::array({"StartLevel_2147483647", "win_2147483647"}));
+    EXPECT_EQ(j["profile"]["level"], 2147483647);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string args;
+    int exitCode;
+    const char* says;
+};
+
+class RunsThatDoNotStart : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RunsThatDoNotStart, SaySoAndExitWithTheirOwnCode) {
+    testing_support::TempDir dir;
+    const RefusedCase& c = GetParam();
+    std::string args = c.args;
+    if (auto at = args.find("@"); at != std::string::npos)
+        args.replace(at, 1, (dir / "fresh.db").string());
+    Result r = run(args, "XDG_DATA_HOME=" + dir.path().string());
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    auto j = nlohmann::json::parse(r.out);  // the summary keeps its form
+    EXPECT_EQ(j["result"], "running");
+    EXPECT_EQ(j["events"], nlohmann::json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunsThatDoNotStart,
+    ::testing::Values(
+        RefusedCase{"LevelZero", "--level 0", 4, "there is no level asset for level 0"},
+        RefusedCase{"NegativeLevel", "--level -3", 4, "there is no level asset for level -3"},
+        RefusedCase{"NoConsentInTheStore", "--store @ --level 2", 3,
+                    "the store holds no consent"},
+        RefusedCase{"NoConsentForAFreshPlayer", "", 3, "the store holds no consent"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerProgram, ANamedStoreIsPlayedFromAndSavedToAndNoOtherIsTouched) {
+    testing_support::TempDir dir;
+    const auto named = dir / "tool" / "run.db";
+    writePlayer(named, 7);
+    Result r = run("--store " + named.string(), "XDG_DATA_HOME=" + (dir / "xdg").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["level"], 7);
+    EXPECT_EQ(j["result"], "win");
+    EXPECT_EQ(storedLevel(named), 8);
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+}
+
+TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
+    testing_support::TempDir dir;
+    const auto own = dir / "wealth-run" / "store.db";
+    writePlayer(own, 4);
+    const std::string env = "XDG_DATA_HOME=" + dir.path().string();
+    Result first = run("", env);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(nlohmann::json::parse(first.out)["level"], 4);
+    EXPECT_EQ(storedLevel(own), 5);
+    Result second = run("", env);
+    EXPECT_EQ(nlohmann::json::parse(second.out)["level"], 5);
+    EXPECT_EQ(storedLevel(own), 6);
+}
+
+TEST(RunnerProgram, AToolRunOfALevelLeavesNoFileAnywhere) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "tmp");
+    Result r = run("--level 2", "XDG_DATA_HOME=" + (dir / "xdg").string() +
+                                    " TMPDIR=" + (dir / "tmp").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "win");
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
 
 }  // namespace

@@ -85,6 +85,64 @@ TEST_F(Bus, QuittingShutsTheTypeDown) {
     EXPECT_EQ(Lonely::Instance(), nullptr);
 }
 
+class LateComer : public Singleton<LateComer> {
+public:
+    static inline int made = 0;
+
+protected:
+    void onCreate() override { ++made; }
+};
+ENGINE_REGISTER_COMPONENT(LateComer, "LateComer");
+
+TEST_F(Bus, ATypeFirstUsedWhileQuittingGetsNoneAndTheWarning) {
+    static int answered;
+    answered = 0;
+    class AsksLate : public engine::Component {
+    public:
+        void onDestroy() override { answered += LateComer::Instance() ? 1 : 0; }
+    };
+    LateComer::made = 0;
+    make("one")->addComponent<AsksLate>();
+    make("two")->addComponent<AsksLate>();
+    engine->quit();
+    EXPECT_EQ(LateComer::made, 0);
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning,
+                         "[Singleton] Instance 'LateComer' already destroyed. Returning null."),
+              2);
+}
+
+class Helper : public Singleton<Helper> {
+public:
+    bool created = false;
+    int frames = 0;
+    void onFrame() override { ++frames; }
+
+protected:
+    void onCreate() override { created = true; }
+};
+ENGINE_REGISTER_COMPONENT(Helper, "Helper");
+
+TEST_F(Bus, ATypeFirstUsedWhileItsCallersSceneUnloadsIsMadeAndLives) {
+    TempContent content;
+    content.write("Scenes/Next.json", R"({"roots": []})");
+    start(content.root());
+    class NeedsHelp : public engine::Component {
+    public:
+        void onDestroy() override { Helper::Instance(); }
+    };
+    make("caller")->addComponent<NeedsHelp>();
+    world().loadScene("Next");
+    step();
+    engine::Ref<Helper> helper(world().findObjectOfType<Helper>());
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(Helper::Instance(), helper.get());
+    EXPECT_TRUE(helper->created);
+    EXPECT_EQ(helper->gameObject().scene(), &world().surviveScene());
+    step(2);
+    EXPECT_EQ(helper->frames, 2);
+}
+
 TEST_F(Bus, ListenersRunInOrderDuplicatesIncluded) {
     Listener* a = listener("a");
     Listener* b = listener("b");
@@ -142,13 +200,56 @@ TEST_F(Bus, ThePostWalksTheLiveList) {
     EXPECT_EQ(calls, (Calls{"a:OnCoinChange", "c:OnCoinChange", "late:OnCoinChange"}));
 }
 
-TEST_F(Bus, AListenerMayDropTheWholeListWhileBeingCalled) {
+TEST_F(Bus, AListenerDroppingTheWholeEventLeavesThePostOnTheListItLookedUp) {
     Listener* a = listener("a");
+    Listener* late = listener("late");
     bus().AddListener(GameEvent::OnCoinChange, a->heard());
     bus().AddListener(GameEvent::OnCoinChange, listener("b")->heard());
-    a->during = [&] { bus().RemoveEvent(GameEvent::OnCoinChange); };
+    a->during = [&] {
+        a->during = nullptr;
+        bus().RemoveEvent(GameEvent::OnCoinChange);
+        bus().AddListener(GameEvent::OnCoinChange, late->heard());  // starts a new list
+    };
     bus().PostNotification(GameEvent::OnCoinChange, nullptr);
-    EXPECT_EQ(calls, (Calls{"a:OnCoinChange"}));
+    EXPECT_EQ(calls, (Calls{"a:OnCoinChange", "b:OnCoinChange"}));
+    calls.clear();
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_EQ(calls, (Calls{"late:OnCoinChange"}));
+}
+
+/// Every instance is made in the same place, as an allocator may well do after a delete.
+class SamePlace : public Listener {
+public:
+    static void* operator new(size_t size) {
+        EXPECT_LE(size, sizeof(slot));
+        return slot;
+    }
+    static void operator delete(void*) {}
+    alignas(std::max_align_t) static inline unsigned char slot[1024];
+};
+
+TEST_F(Bus, AListenerOfAnObjectMadeWhereADestroyedOneWasIsAnotherListener) {
+    TempContent content;
+    content.write("Scenes/Next.json", R"({"roots": []})");
+    start(content.root());
+    auto* first = make("first")->addComponent<SamePlace>();
+    first->out = &calls;
+    first->name = "first";
+    bus().AddListener(GameEvent::OnCoinChange, first->heard());
+    world().destroy(&first->gameObject());
+    step();  // its entry stays, empty, until the next scene load
+    auto* second = make("second")->addComponent<SamePlace>();
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    second->out = &calls;
+    second->name = "second";
+    bus().AddListener(GameEvent::OnCoinChange, second->heard());
+    bus().RemoveEvent(GameEvent::OnCoinChange, second->heard());
+    bus().PostNotification(GameEvent::OnCoinChange, nullptr);
+    EXPECT_TRUE(calls.empty());  // the removal took the second's own entry
+    EXPECT_EQ(bus().Listeners.at(GameEvent::OnCoinChange)->size(), 1u);  // the empty one
+    world().loadScene("Next");
+    step();
+    EXPECT_EQ(bus().Listeners.count(GameEvent::OnCoinChange), 0u);
 }
 
 TEST_F(Bus, ListenersOfDestroyedObjectsAreSkippedAndDroppedAfterASceneLoad) {
@@ -164,7 +265,7 @@ TEST_F(Bus, ListenersOfDestroyedObjectsAreSkippedAndDroppedAfterASceneLoad) {
     world().loadScene("Next");
     step();  // "gone" is destroyed with its scene; the load cleans the bus up
     EXPECT_EQ(bus().Listeners.count(GameEvent::OnLevelEnd), 0u);
-    ASSERT_EQ(bus().Listeners.at(GameEvent::OnCoinChange).size(), 1u);
+    ASSERT_EQ(bus().Listeners.at(GameEvent::OnCoinChange)->size(), 1u);
     bus().PostNotification(GameEvent::OnCoinChange, nullptr);
     EXPECT_EQ(calls, (Calls{"a:OnCoinChange"}));
 }

@@ -175,6 +175,21 @@ TEST_F(Lifecycle, OnlyOverriddenCallbacksAreListed) {
     EXPECT_EQ(world().liveComponentCount(2), 0u);
 }
 
+TEST_F(Lifecycle, AComponentMadeOutsideTheRegistryGetsItsCallbacks) {
+    class Late : public engine::Component {
+    public:
+        int frames = 0, fixed = 0;
+        void onFrame() override { ++frames; }
+        void onFixedStep() override { ++fixed; }
+    };
+    engine::Component* made = make("a")->attach(std::make_unique<Late>());
+    step(3);
+    auto* late = static_cast<Late*>(made);
+    EXPECT_EQ(late->frames, 3);
+    EXPECT_EQ(late->fixed, 2);  // 3/60 s holds two steps of 0.02 s
+    EXPECT_EQ(world().liveComponentCount(2), 0u);
+}
+
 TEST_F(Lifecycle, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
     Recorder* bad = rec(make("bad"), "bad");
     Recorder* good = rec(make("good"), "good");

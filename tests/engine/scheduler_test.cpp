@@ -1,5 +1,7 @@
 #include "support/engine_fixture.h"
 
+#include <limits>
+
 namespace {
 
 using testing_support::EngineTest;
@@ -170,6 +172,38 @@ TEST_F(Scheduling, ARoutineMayStopItself) {
     step(10);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(engine->scheduler().routineCount(), 0u);
+}
+
+engine::Routine WaitsNothingInALoop(int* steps) {
+    for (;;) {
+        ++*steps;
+        co_await engine::waitSeconds(0.f);
+    }
+}
+
+TEST_F(Scheduling, AWaitOfZeroSecondsResumesInTheNextFrame) {
+    class Starter : public engine::Component {
+    public:
+        int steps = 0;
+        bool started = false;
+        void onFrame() override {
+            if (!std::exchange(started, true)) startRoutine(WaitsNothingInALoop(&steps));
+        }
+    };
+    auto* s = make("starter")->addComponent<Starter>();
+    step();  // started from a frame callback: the same frame's routine pass leaves it
+    EXPECT_EQ(s->steps, 1);
+    step();
+    EXPECT_EQ(s->steps, 2);
+    step(3);
+    EXPECT_EQ(s->steps, 5);  // once a frame, however often it waits
+}
+
+TEST_F(Scheduling, AWaitOfNotANumberIsAWaitOfZero) {
+    bool done = false;
+    host()->startRoutine(GameWait(&done, std::numeric_limits<float>::quiet_NaN()));
+    step();
+    EXPECT_TRUE(done);
 }
 
 engine::Routine Throws() {

@@ -4,19 +4,27 @@
 
 #include <gtest/gtest.h>
 
-TEST(RunStore, FreshTemporaryDatabaseGoesAwayAfterTheRun) {
-    std::filesystem::path folder;
+#include <cstdlib>
+#include <string>
+
+TEST(RunStore, AThrowawayStoreTouchesNoFileAndForgetsEverything) {
+    testing_support::TempDir dir;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string saved = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", dir.path().c_str(), 1);
     {
         platform::headless::RunStore run;
-        folder = run.folder();
-        EXPECT_FALSE(run.store().hasKey("user.dat"));
+        EXPECT_TRUE(run.folder().empty());
         run.store().setInt("CCPA", 1);
-        EXPECT_TRUE(std::filesystem::exists(folder / platform::kStoreFileName));
+        EXPECT_EQ(run.store().getInt("CCPA", 0), 1);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
-    EXPECT_FALSE(std::filesystem::exists(folder));
     platform::headless::RunStore next;
-    EXPECT_NE(next.folder(), folder);
     EXPECT_FALSE(next.store().hasKey("CCPA"));
+    if (oldTmp)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST(RunStore, GivenDatabaseStays) {

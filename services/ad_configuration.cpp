@@ -1,0 +1,50 @@
+#include "services/ad_configuration.h"
+
+#include "engine/json_fields.h"
+#include "engine/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <charconv>
+
+namespace Tamsel {
+
+std::optional<parseJSON_AdManager> parseJSON_AdManager::FromJson(std::string_view text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        engine::log::warn("Ad configuration is not valid JSON");
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        engine::log::warn("Ad configuration is not a JSON object");
+        return std::nullopt;
+    }
+    parseJSON_AdManager record;
+    engine::JsonFieldReader reader(j, nullptr, "Ad configuration");
+    record.visitFields(reader);
+    return record;
+}
+
+std::optional<float> VersionNumber(std::string_view version) {
+    std::string_view digits = version;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    bool anyDigit = false;
+    int points = 0;
+    for (char c : digits) {
+        if (c == '.')
+            ++points;
+        else if (std::isdigit(static_cast<unsigned char>(c)))
+            anyDigit = true;
+        else
+            return std::nullopt;
+    }
+    if (!anyDigit || points > 1) return std::nullopt;
+    float value = 0.f;
+    auto [end, ec] = std::from_chars(version.data(), version.data() + version.size(), value,
+                                     std::chars_format::fixed);
+    if (ec != std::errc() || end != version.data() + version.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace Tamsel
