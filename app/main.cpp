@@ -2,6 +2,7 @@
 
 #include "app/bot_input.h"
 #include "app/level_inspect.h"
+#include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
@@ -36,12 +37,14 @@ struct Options {
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
+    std::string script;
 };
 
 /// Where the run keeps its progress.
 enum class StoreUse {
     Named,      // the database of --store: read from and written to, nothing else
-    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented
+    Throwaway,  // a tool run: in memory; a level run stands for a player who has consented,
+                // a script for a fresh install
     Players,    // the player's own store in their user data folder
 };
 
@@ -51,8 +54,7 @@ std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreU
         if (auto folder = platform::userDataFolder(kAppFolder))
             return std::make_unique<platform::headless::RunStore>(*folder /
                                                                   platform::kStoreFileName);
-        std::cerr << "There is no user data folder: this run's progress is not saved."
-                  << std::endl;
+        std::cerr << "There is no user data folder: this run's progress is not saved." << std::endl;
     }
     return std::make_unique<platform::headless::RunStore>();
 }
@@ -77,6 +79,14 @@ int runFrames(const Options& o, StoreUse use) {
     e->world().loadScene("Main");
     e->run(*o.frames);
     return 0;
+}
+
+/// Replays an input script from a fresh install (or the --store given).
+int runScriptFile(const Options& o, StoreUse use) {
+    auto store = openStore(o, use);
+    platform::headless::HeadlessPlatform p;
+    auto e = makeEngine(o, p, *store);
+    return runScript(o.script, *e, p, o.maxSeconds);
 }
 
 /// Plays `level`, or the level of the store in use when none is given.
@@ -118,8 +128,9 @@ int main(int argc, char** argv) {
     app.footer(
         "Without --level and --store the player's own progress is played and kept, in the "
         "user data folder.\n--level without --store plays in a throwaway store that stands for "
-        "a player who has consented.\nExit codes: 0 done, 3 the store holds no consent, 4 no "
-        "level asset for the level played.");
+        "a player who has consented; --script without --store starts from a fresh install.\n"
+        "Exit codes: 0 done, 2 a script that cannot be read, 3 the store holds no consent, 4 no "
+        "level asset for the level played, 5 a script still running after --max-seconds.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
     app.add_option("--frames", o.frames,
@@ -136,17 +147,24 @@ int main(int argc, char** argv) {
     app.add_option("--settings", o.settings, "settings file overriding content/Settings.json")
         ->check(CLI::ExistingFile);
     app.add_option("--content", o.content, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script,
+                   "replay the timed input steps of this JSON file through the game's screens "
+                   "from a fresh install (or --store) and print a summary with the scenes visited")
+        ->check(CLI::ExistingFile);
     app.add_flag("--bot", o.bot, "let the built-in bot steer the headless level run");
     InspectOptions inspect;
     CLI::App* inspectCommand = addInspectCommand(app, inspect);
     CLI11_PARSE(app, argc, argv);
 
-    const StoreUse use = !o.store.empty()   ? StoreUse::Named
-                         : o.level || o.frames ? StoreUse::Throwaway
-                                               : StoreUse::Players;
+    // A script replays a session from a fresh install unless it is given a store.
+    const bool tool = o.level || o.frames || !o.script.empty();
+    const StoreUse use = !o.store.empty() ? StoreUse::Named
+                         : tool           ? StoreUse::Throwaway
+                                          : StoreUse::Players;
     engine::log::setQuiet(!o.frames);
     if (*inspectCommand) return runInspect(o, inspect);
     if (o.frames) return runFrames(o, use);
+    if (!o.script.empty()) return runScriptFile(o, use);
     // This build has no window yet: the player's current level is played headless.
     if (use == StoreUse::Players)
         std::cerr << "No display available: playing your current level headless." << std::endl;

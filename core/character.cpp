@@ -69,7 +69,8 @@ void Character::DoSwpie() {
     const engine::Input& in = engine::input();
     float frame = engine::time().deltaTime();
 
-    flag = in.pointerHeld();
+    // A pointer that pressed a widget works the widget, not the steering.
+    flag = in.pointerHeld() && !in.pointerTakenByUI();
     if (!flag) {
         isTouchDown = false;
     } else if (mainCamera) {

@@ -6,6 +6,7 @@
 #include "core/level.h"
 #include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"
+#include "elements/cool_pool.h"
 #include "elements/dog_animator.h"
 #include "elements/player_behavior_controller.h"
 #include "engine/guard.h"
@@ -46,6 +47,10 @@ void Gameplay::visitFields(engine::FieldVisitor& v) {
     v.field("levelProgressText", levelProgressText);
     v.field("keyGroup", keyGroup);
     v.field("setTimeScale", setTimeScale);
+}
+
+void Gameplay::visitHandlers(engine::HandlerVisitor& v) {
+    v.handler("Play", [this] { Play(); });
 }
 
 void Gameplay::onCreate() {
@@ -118,6 +123,8 @@ void Gameplay::Init() {
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;
+    // The pool lives for the app: what earlier runs parked under it goes now.
+    if (CoolPool* pool = CoolPool::Instance()) pool->ReleaseParked();
     if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
     if (progressArrow && progressArrow->gameObject().parent())
         progressArrow->gameObject().parent()->setActive(false);

@@ -74,6 +74,7 @@ public:
     void SetBubbleElementMaterial(std::shared_ptr<engine::Material> mat);
 
     void visitFields(engine::FieldVisitor& v) override;
+    void visitHandlers(engine::HandlerVisitor& v) override;
 
     void onFrame() override;
 

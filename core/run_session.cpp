@@ -4,13 +4,23 @@
 #include "core/gameplay.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
+#include "engine/ui/widgets.h"
 #include "meta/profile.h"
 
 namespace {
 // The screens after a run get a second to open before the session ends.
 constexpr int kSettleFrames = 60;
+
 // Frames the boot and start-up screens may take to reach a run.
 constexpr int kBootFrames = 600;
+
+// A frozen run (the rewarded jump with no video to show) waits for the overlay's control;
+// without it game time would never pass and the session would never end.
+void GoOnPastTheOverlay(const Gameplay& game) {
+    engine::GameObject* overlay = game.setTimeScale.get();
+    if (!overlay || !overlay->activeInHierarchy()) return;
+    if (auto* control = overlay->getComponent<engine::ui::Button>()) control->click();
+}
 }  // namespace
 
 RunSession::RunSession(std::optional<int> level, float maxSeconds) : maxSeconds_(maxSeconds) {
@@ -18,6 +28,7 @@ RunSession::RunSession(std::optional<int> level, float maxSeconds) : maxSeconds_
     level_ = Profile::Instance()->Level();
     engine::world().loadScene("Main");
     startFrame_ = engine::time().frameCount();
+    startTime_ = engine::time().time();
 }
 
 bool RunSession::step() {
@@ -38,9 +49,10 @@ bool RunSession::step() {
         if (state == StateKey(Gameplay::GameState::Lose)) result_ = "lose";
         if (result_ != "running") endFrame_ = e.time().frameCount();
         if (everyFrame && endFrame_ < 0) everyFrame();
+        GoOnPastTheOverlay(*game);
     }
     if (endFrame_ >= 0) return e.time().frameCount() - endFrame_ < kSettleFrames;
-    return e.time().time() < maxSeconds_;
+    return e.time().time() - startTime_ < maxSeconds_;
 }
 
 RunSummary RunSession::play() {

@@ -25,10 +25,11 @@ struct RunSummary {
 class RunSession {
 public:
     /// `level` is the profile level to play (none: the profile's own); `maxSeconds` of game
-    /// time end a run that is still going.
+    /// time from now end a run that is still going.
     RunSession(std::optional<int> level, float maxSeconds);
 
-    /// Called every frame after the run has started (the bot steers here).
+    /// Called every frame after the run has started (the bot steers here). Whenever the
+    /// slow-motion overlay is up, the session uses its control to go on, as a player would.
     std::function<void()> everyFrame;
 
     /// One frame. Returns false once the run has ended and the screens after it have had a
@@ -49,5 +50,6 @@ private:
     bool levelMissing_ = false;
     int64_t endFrame_ = -1;
     int64_t startFrame_ = 0;
+    double startTime_ = 0.0;
     std::string result_ = "running";
 };

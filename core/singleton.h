@@ -42,6 +42,13 @@ public:
         return m_Instance.get();
     }
 
+    /// The instance when there is one, neither making it nor warning: for listeners that
+    /// take themselves off a manager that may already be gone.
+    static T* Existing() {
+        attachToEngine();
+        return m_ShuttingDown ? nullptr : m_Instance.get();
+    }
+
 protected:
     void onDestroy() final {
         attachToEngine();

@@ -41,4 +41,37 @@ float GroupElement::GetLength() const {
     return members.empty() ? 0.f : members.back()->Position();
 }
 
+void BlockElement::visitFields(engine::FieldVisitor& v) {
+    GroupElement::visitFields(v);
+    v.field("blocks", blocks);
+    v.field("actives", actives);
+}
+
+void BlockElement::Init() {
+    GroupElement::Init();
+    if (actives.size() != blocks.size()) actives.assign(blocks.size(), false);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i]) blocks[i]->setActive(actives[i]);
+}
+
+std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object) {
+    return object.getComponentsInChildren<engine::Collider>(false);
+}
+
+void DisableContactShapes(const engine::GameObject& object) {
+    // Gathered first, as switching a shape off runs its callbacks; the list is kept so that
+    // a pickup during play allocates nothing.
+    static std::vector<engine::Collider*> shapes;
+    shapes.clear();
+    object.walk(
+        [](engine::GameObject& o) {
+            o.getComponents(shapes);
+            return true;
+        },
+        false);
+    for (engine::Collider* shape : shapes) shape->setEnabled(false);
+}
+
 ENGINE_REGISTER_COMPONENT(GroupElement, "GroupElement");
+ENGINE_REGISTER_COMPONENT(BlockElement, "BlockElement");
+ENGINE_REGISTER_COMPONENT(Item, "Item");

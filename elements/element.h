@@ -3,7 +3,10 @@
 // distance along the road segment above it (relative to a group element that contains it);
 // the segment turns that distance into a place and a heading on the road.
 
+#include "engine/collider.h"
 #include "engine/engine.h"
+
+#include <vector>
 
 class LevelPart;
 class GroupElement;
@@ -65,3 +68,30 @@ public:
     /// Position of the last active element in the group, or 0 when there is none.
     float GetLength() const;
 };
+
+/// A group whose direct parts can be switched on and off.
+class BlockElement : public GroupElement {
+public:
+    std::vector<engine::Ref<engine::GameObject>> blocks;
+    /// actives[i] says whether blocks[i] is shown.
+    std::vector<bool> actives;
+
+    /// The group step, then shows exactly the blocks marked in `actives` (all hidden when its
+    /// length does not match `blocks`).
+    void Init() override;
+    void ManualValidate() override { Init(); }
+
+    void visitFields(engine::FieldVisitor& v) override;
+};
+
+/// An element kind without behaviour; one placed in a level does nothing.
+class Item : public Element {
+public:
+    void Init() override {}
+    void OnHit(IPlayerCollider*) override {}
+};
+
+/// The contact shapes on `object` and its active descendants, depth first.
+std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object);
+/// Switches off every contact shape on `object` and its active descendants.
+void DisableContactShapes(const engine::GameObject& object);

@@ -1,5 +1,6 @@
 #include "elements/player_behavior_controller.h"
 
+#include "core/character.h"
 #include "core/gameplay.h"
 #include "core/level.h"
 #include "elements/dog_animator.h"
@@ -102,6 +103,11 @@ void PlayerBehaviorController::Decrease(IPlayerCollider*, int amount) {
     invoke("OffParticle", 0.5f, [this] { OffParticle(); });
     cancelInvoke("SetLayerWaitPoor");
     invoke("SetLayerWaitPoor", 0.5f, [this] { SetLayerWaitPoor(); });
+}
+
+PlayerBehaviorController* PlayerBehaviorController::OfRun() {
+    Gameplay* game = Gameplay::Instance;
+    return game && game->character ? game->character->playerBehaviorController.get() : nullptr;
 }
 
 void PlayerBehaviorController::Death(IPlayerCollider*, int) {

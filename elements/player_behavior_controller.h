@@ -33,6 +33,8 @@ public:
     ::welthStatus lastStatus = ::welthStatus::Rich;
 
     int Size() const { return currentPoint; }
+    /// The meter of the live run's character, or null.
+    static PlayerBehaviorController* OfRun();
 
     /// Threshold and start points from the level; the display follows when the meter starts.
     void Init(Level* level);

@@ -16,6 +16,7 @@ namespace engine {
 class Collider;
 class FieldVisitor;
 class GameObject;
+class HandlerVisitor;
 class Transform;
 struct TypeInfo;
 
@@ -47,6 +48,8 @@ public:
 
     /// Lists the serialised fields once; loading, copying and checking content all use it.
     virtual void visitFields(FieldVisitor&) {}
+    /// Lists the operations a scene resource may bind events to by name (engine/handlers.h).
+    virtual void visitHandlers(HandlerVisitor&) {}
 
     // Routines: coroutines that await frames or seconds; they stop when this component is
     // disabled or destroyed, and wait while it is about to be destroyed. Starting runs the

@@ -48,10 +48,16 @@ public:
     void pulse(HapticPulse) override {}
 };
 
+class LoggedLinks final : public LinkOpener {
+public:
+    void openURL(std::string_view url) override { log::info("Open link: {}", url); }
+};
+
 SilentAudio gSilentAudio;
 MemoryStore gNullStore;
 SilentAnalytics gSilentAnalytics;
 SilentHaptics gSilentHaptics;
+LoggedLinks gLoggedLinks;
 
 }  // namespace
 
@@ -135,6 +141,9 @@ AppAnalytics& Engine::appAnalytics() {
 Haptics& Engine::haptics() {
     return services_.haptics ? *services_.haptics : gSilentHaptics;
 }
+LinkOpener& Engine::links() {
+    return services_.links ? *services_.links : gLoggedLinks;
+}
 HttpClient& Engine::http() {
     return services_.http ? *services_.http : offlineHttp();
 }
@@ -156,6 +165,7 @@ void Engine::step() {
     in.pointerPressed = in.pointerReleased = false;
     in.keyDown.fill(false);
     if (services_.input) services_.input->poll(in);
+    pointer_.update(world_, input_);
 
     for (int i = 0; i < fixedSteps; ++i) {
         world_.runStarts();

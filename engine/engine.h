@@ -2,23 +2,27 @@
 // The engine: clocks, scheduler, resources, the object world, input, randomness and the
 // platform services, driven one frame at a time by a backend (headless or desktop).
 //
-// One frame: input, fixed steps (contacts fire here), per-frame callbacks, routines and
-// delayed calls, late callbacks, tweens, end of frame (destruction, scene loads), render.
+// One frame: input (the UI takes its pointer presses first), fixed steps (contacts fire here),
+// per-frame callbacks, routines and delayed calls, late callbacks, tweens, end of frame
+// (destruction, scene loads), render.
 
 #include "engine/analytics.h"
 #include "engine/app_info.h"
 #include "engine/app_store.h"
 #include "engine/audio.h"
+#include "engine/handlers.h"
 #include "engine/haptics.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/key_value_store.h"
+#include "engine/links.h"
 #include "engine/random.h"
 #include "engine/render_settings.h"
 #include "engine/resources.h"
 #include "engine/scheduler.h"
 #include "engine/time.h"
 #include "engine/type_registry.h"
+#include "engine/ui/pointer_dispatch.h"
 #include "engine/video_ads.h"
 #include "engine/world.h"
 
@@ -38,6 +42,7 @@ struct Services {
     ServicesAnalytics* servicesAnalytics = nullptr;
     AppAnalytics* appAnalytics = nullptr;
     Haptics* haptics = nullptr;
+    LinkOpener* links = nullptr;
     HttpClient* http = nullptr;
     VideoAdSdk* videoAds = nullptr;
     AppStore* appStore = nullptr;
@@ -70,6 +75,7 @@ public:
     World& world() { return world_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    ui::PointerDispatch& pointerDispatch() { return pointer_; }
     RenderSettings& renderSettings() { return renderSettings_; }
     AppInfo& app() { return app_; }
 
@@ -79,6 +85,7 @@ public:
     ServicesAnalytics& servicesAnalytics();
     AppAnalytics& appAnalytics();
     Haptics& haptics();
+    LinkOpener& links();
     HttpClient& http();
     VideoAdSdk& videoAds();
     AppStore& appStore();
@@ -119,6 +126,7 @@ private:
     World world_;
     Random random_;
     Input input_;
+    ui::PointerDispatch pointer_;
     RenderSettings renderSettings_;
     AppInfo app_;
     std::vector<std::unique_ptr<Hook>> hooks_;

@@ -170,6 +170,7 @@ void Transform::setLocalScale(const Vec3& s) {
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
+    if (watcher_) watcher_->transformChanged(*this);
     for (auto& c : owner_.children_) c->transform_.markDirty();
 }
 

@@ -18,6 +18,17 @@ namespace engine {
 class Component;
 class GameObject;
 class Scene;
+class Transform;
+
+/// Told when the world place of a transform may have changed (it, or something above it,
+/// moved); the contact shapes use it to refresh only what moved.
+class TransformWatcher {
+public:
+    virtual void transformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 /// Position, rotation and scale of an object relative to its parent, with the world values
 /// cached until something above changes.
@@ -79,6 +90,10 @@ public:
     /// Vectors go through rotation and scale but not translation.
     Vec3 transformVector(const Vec3& local) const;
 
+    /// One watcher at most; null removes it.
+    void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+    TransformWatcher* watcher() const { return watcher_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -86,6 +101,7 @@ private:
     void refresh() const;
 
     GameObject& owner_;
+    TransformWatcher* watcher_ = nullptr;
     Vec3 localPosition_{0.f};
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1.f};

@@ -65,6 +65,11 @@ public:
     Vec2 screenSize() const { return state_.screenSize; }
     float dpi() const { return state_.dpi; }
 
+    /// Whether the pointer's press went to a UI widget: true from that press until the frame
+    /// after its release. A pointer the UI took does not steer.
+    bool pointerTakenByUI() const { return takenByUI_; }
+    void setPointerTakenByUI(bool taken) { takenByUI_ = taken; }
+
     /// Whether a screen position lies over a UI control; answered by the UI layer.
     bool isOverUI(Vec2 screenPosition) const {
         return overUI_ ? overUI_(overUIContext_, screenPosition) : false;
@@ -81,6 +86,7 @@ private:
     inline static OverUITest defaultOverUITest_ = nullptr;
 
     InputState state_;
+    bool takenByUI_ = false;
     OverUITest overUI_ = defaultOverUITest_;
     void* overUIContext_ = nullptr;
 };

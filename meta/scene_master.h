@@ -1,8 +1,10 @@
 #pragma once
 // Opens and closes the game's screens: additive screens over the run ("Home", "Result") and
-// single-mode screens that replace everything.
+// single-mode screens that replace everything, and shows the loading overlay across scene
+// changes.
 
 #include "core/singleton.h"
+#include "meta/loading_panel.h"
 
 #include <string>
 
@@ -24,6 +26,11 @@ class Scene : public engine::Component {};
 
 class SceneMaster : public Singleton<SceneMaster> {
 public:
+    /// The overlay, made from the resource "LoadingPanel" when the scene master is made.
+    engine::Ref<LoadingPanel> loadingPanel;
+    /// Seconds left before the overlay's indicator and shield are hidden.
+    float showLoadingTime = 0.f;
+
     /// Loads the identifier's scene asynchronously on top of the loaded ones.
     void OpenScene(SceneID scene);
     /// Loads the named scene in single mode; active from the next frame.
@@ -32,4 +39,16 @@ public:
     void CloseScene(SceneID scene);
     /// Loads the identifier's scene asynchronously in single mode.
     void ReloadScene(SceneID scene);
+
+    /// Shows the overlay with its indicator, or with the input shield instead, for `time`
+    /// seconds of fixed steps; the overlay stays up, empty, after that.
+    void ShowLoading(float time, bool useShield);
+    /// Fades the overlay out over 0.2 s, then deactivates it.
+    void HideLoading();
+    void ShowBannerShield();
+
+    void onFixedStep() override;
+
+protected:
+    void onCreate() override;
 };

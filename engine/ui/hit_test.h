@@ -1,40 +1,20 @@
 #pragma once
-// Screen layout of the widget rectangles and the "is the pointer over a UI control" test.
-//
-// A UIRect with no UIRect above it is a screen canvas: its sizeDelta.x reference units span
-// the screen's width (1080 for the game's canvases) and it covers the whole screen, so its
-// height in units follows the screen's shape. Below it every UIRect is placed the usual way
-// from its parent's rectangle by anchors, pivot, anchoredPosition and sizeDelta, and scaled
-// about its pivot by its object's local scale. An object without a UIRect fills its parent.
-// Screen positions are pixels with the origin at the bottom left.
+// Which widget the pointer is on: the top-most one in draw order (layout.h) that takes
+// pointer hits, and the "is the pointer over a UI control" test built on it.
 
-#include "engine/engine.h"
-#include "engine/ui/widgets.h"
-
-#include <optional>
+#include "engine/ui/layout.h"
 
 namespace engine::ui {
 
-struct ScreenRect {
-    Vec2 min{0.f};
-    Vec2 max{0.f};
+/// The top-most widget under `point` that takes pointer hits: an active image that is a
+/// raycast target, or an interactable button, with a rectangle of some size. Subtrees under a
+/// canvas group that does not block raycasts are skipped; a group that is not interactable makes
+/// its buttons count as not interactable (its images still take hits). Null when the point is over
+/// no widget.
+const GameObject* topmostHit(World& world, Vec2 point, Vec2 screenSize);
 
-    Vec2 size() const { return max - min; }
-    bool contains(Vec2 p) const {
-        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-    }
-};
-
-/// Pixels per reference unit of a screen canvas.
-float canvasScale(const UIRect& root, Vec2 screenSize);
-
-/// Where `widget` lies on a screen of `screenSize`; none when it is not on a canvas.
-std::optional<ScreenRect> screenRectOf(const GameObject& widget, Vec2 screenSize);
-
-/// Whether `point` lies over an active image that takes pointer hits or an interactable
-/// button, in the loaded scenes and the objects that survive loads. Subtrees under a canvas
-/// group that does not block raycasts are skipped; a group that is not interactable makes
-/// its buttons count as not interactable.
+/// Whether `point` lies over a widget that takes pointer hits, in the loaded scenes and the
+/// objects that survive loads.
 bool isOverUI(World& world, Vec2 point, Vec2 screenSize);
 
 }  // namespace engine::ui

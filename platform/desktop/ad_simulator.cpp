@@ -1,7 +1,7 @@
 #include "platform/desktop/ad_simulator.h"
 
 #include "engine/log.h"
-#include "engine/ui/widgets.h"
+#include "engine/ui/button.h"
 
 #include <fmt/format.h>
 

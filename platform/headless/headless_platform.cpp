@@ -82,6 +82,7 @@ engine::Services HeadlessPlatform::services() {
     s.servicesAnalytics = &analytics;
     s.appAnalytics = &analytics;
     s.haptics = &haptics;
+    s.links = &links;
     s.http = httpOverride_ ? httpOverride_ : &http;
     s.videoAds = &videoAds;
     s.appStore = &appStore;

@@ -59,6 +59,13 @@ public:
     std::vector<engine::HapticPulse> pulses;
 };
 
+/// Records every link the game asks to open.
+class RecordedLinks final : public engine::LinkOpener {
+public:
+    void openURL(std::string_view url) override { opened.emplace_back(url); }
+    std::vector<std::string> opened;
+};
+
 /// Input that a test or the bot writes frame by frame.
 class ScriptedInput final : public engine::InputSource {
 public:
@@ -94,6 +101,7 @@ public:
     RecordedAudio audio;
     RecordedAnalytics analytics;
     RecordedHaptics haptics;
+    RecordedLinks links;
     ScriptedInput input;
     ScriptedHttp http;
     ScriptedVideoAds videoAds;

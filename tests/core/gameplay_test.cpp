@@ -1,6 +1,7 @@
 #include "core/character.h"
 #include "elements/player_behavior_controller.h"
 #include "meta/profile.h"
+#include "meta/start_control.h"
 #include "support/run_fixture.h"
 #include "track/finish_stage.h"
 
@@ -143,6 +144,8 @@ TEST_F(RunController, ASecondSpeedDownRestartsTheWait) {
 
 TEST_F(RunController, InitStateLetsThePlayerSteerBeforeTheRun) {
     loadRun(1);
+    // Without the scene's start control, which would start the run at the first key.
+    world().findObjectOfType<StartControl>()->setEnabled(false);
     platform.input.holdKey(engine::Key::Right, true);
     step(10);
     EXPECT_GT(game()->character->LaneTime(), 1.f);

@@ -150,4 +150,29 @@ TEST_F(ElementTest, EmptyGroupHasLengthOfItsOwnPosition) {
     EXPECT_FLOAT_EQ(group->GetLength(), 0.f);
 }
 
+struct BlockCase {
+    std::vector<bool> actives;
+    std::vector<bool> shown;
+};
+
+class BlockCases : public ElementTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockCases, ShowExactlyTheMarkedBlocks) {
+    GroupPath* road = Road();
+    auto* block = make("Block", &road->gameObject())->addComponent<BlockElement>();
+    for (int i = 0; i < 3; ++i) block->blocks.emplace_back(make("Part", &block->gameObject()));
+    block->actives = GetParam().actives;
+    road->Init();
+    EXPECT_EQ(block->actives, GetParam().shown);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(block->blocks[i]->activeSelf(), bool(GetParam().shown[i])) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actives, BlockCases,
+    ::testing::Values(BlockCase{{true, false, true}, {true, false, true}},
+                      // A list of the wrong length is replaced: every block hidden.
+                      BlockCase{{true, true}, {false, false, false}},
+                      BlockCase{{}, {false, false, false}}));
+
 }  // namespace

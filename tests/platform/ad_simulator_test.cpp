@@ -1,6 +1,6 @@
 #include "platform/desktop/ad_simulator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/hit_test.h"
-#include "engine/ui/widgets.h"
 #include "services/ads.h"
 #include "services/video_ads_caller.h"
 #include "support/engine_fixture.h"

@@ -1,5 +1,7 @@
 #include "support/engine_fixture.h"
 
+#include "platform/headless/widget_path.h"
+
 #include <atomic>
 #include <random>
 
@@ -29,6 +31,27 @@ void EngineTest::start(const std::filesystem::path& contentRoot) {
     engine::EngineOptions options;
     if (!contentRoot.empty()) options.contentRoot = contentRoot;
     engine = std::make_unique<engine::Engine>(platform.services(), options);
+}
+
+bool EngineTest::tap(const std::string& path) {
+    auto at = platform::headless::widgetCentre(world(), path, engine->input().screenSize());
+    if (!at) return false;
+    platform.input.hold(*at);
+    step();
+    platform.input.release();
+    step();
+    return true;
+}
+
+void EngineTest::drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+    platform.input.hold(from);
+    step();
+    for (int i = 1; i <= frames; ++i) {
+        platform.input.hold(from + (to - from) * (float(i) / float(frames)));
+        step();
+    }
+    platform.input.release();
+    step();
 }
 
 }  // namespace testing_support

@@ -39,6 +39,11 @@ protected:
     engine::GameObject* make(const std::string& name, engine::GameObject* parent = nullptr) {
         return world().createObject(name, parent ? &parent->transform() : nullptr);
     }
+    /// Taps the widget at `path` (widget_path.h) with the pointer: held for one frame at its
+    /// centre, released in the next. False (and no frames) when no such widget is shown.
+    bool tap(const std::string& path);
+    /// Holds the pointer at `from`, moves it to `to` over `frames` frames, and lets go.
+    void drag(engine::Vec2 from, engine::Vec2 to, int frames);
 
     platform::headless::HeadlessPlatform platform;
     std::unique_ptr<engine::Engine> engine;

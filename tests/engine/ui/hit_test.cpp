@@ -1,3 +1,4 @@
+#include "engine/ui/button.h"
 #include "engine/ui/hit_test.h"
 #include "support/engine_fixture.h"
 

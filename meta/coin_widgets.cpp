@@ -1,0 +1,80 @@
+#include "meta/coin_widgets.h"
+
+#include "meta/profile.h"
+
+ENGINE_REGISTER_COMPONENT(GlobalCoin, "GlobalCoin");
+ENGINE_REGISTER_COMPONENT(ProfileUI, "ProfileUI");
+
+namespace {
+void showBalance(engine::ui::Text* text) {
+    if (Profile* profile = Profile::Instance(); profile && text)
+        text->text = std::to_string(profile->Coins());
+}
+}  // namespace
+
+void GlobalCoin::visitFields(engine::FieldVisitor& v) {
+    v.field("coinText", coinText);
+    v.field("previewNumber", previewNumber);
+}
+
+void GlobalCoin::onEnable() {
+    try {
+        if (EventManager* bus = EventManager::Instance()) {
+            bus->AddListener(GameEvent::OnCoinChange,
+                             EventManager::OnEvent::Bind<&GlobalCoin::OnCoinChange>(this));
+            bus->AddListener(GameEvent::OnPreviewCoin,
+                             EventManager::OnEvent::Bind<&GlobalCoin::OnPreviewCoin>(this));
+        }
+        showBalance(coinText.get());
+    } catch (...) {
+    }
+}
+
+void GlobalCoin::onDisable() {
+    if (EventManager* bus = EventManager::Existing()) {
+        bus->RemoveEvent(GameEvent::OnCoinChange,
+                         EventManager::OnEvent::Bind<&GlobalCoin::OnCoinChange>(this));
+        bus->RemoveEvent(GameEvent::OnPreviewCoin,
+                         EventManager::OnEvent::Bind<&GlobalCoin::OnPreviewCoin>(this));
+    }
+}
+
+void GlobalCoin::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
+    showBalance(coinText.get());
+}
+
+void GlobalCoin::OnPreviewCoin(GameEvent, engine::Component*, const EventParam& param) {
+    if (coinText) coinText->text = ToText(param);
+}
+
+void ProfileUI::visitFields(engine::FieldVisitor& v) {
+    v.field("coinText", coinText);
+    v.field("levelText", levelText);
+}
+
+void ProfileUI::visitHandlers(engine::HandlerVisitor& v) {
+    v.handler("OnShow", [this] { OnShow(); });
+}
+
+void ProfileUI::onEnable() {
+    if (EventManager* bus = EventManager::Instance())
+        bus->AddListener(GameEvent::OnCoinChange,
+                         EventManager::OnEvent::Bind<&ProfileUI::OnCoinChange>(this));
+}
+
+void ProfileUI::onDisable() {
+    if (EventManager* bus = EventManager::Existing())
+        bus->RemoveEvent(GameEvent::OnCoinChange,
+                         EventManager::OnEvent::Bind<&ProfileUI::OnCoinChange>(this));
+}
+
+void ProfileUI::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
+    showBalance(coinText.get());
+}
+
+void ProfileUI::OnShow() {
+    if (EventManager* bus = EventManager::Instance()) {
+        bus->PostNotification(GameEvent::OnCoinChange, this);
+        bus->PostNotification(GameEvent::OnLevelChange, this);
+    }
+}

@@ -1,0 +1,3 @@
+#include "meta/control_tutorial.h"
+
+ENGINE_REGISTER_COMPONENT(ControlTutorial, "ControlTutorial");

@@ -1,0 +1,19 @@
+#include "services/set_time_scale.h"
+
+#include "engine/ui/widgets.h"
+
+ENGINE_REGISTER_COMPONENT(SetTimeScale, "SetTimeScale");
+
+void SetTimeScale::onCreate() {
+    if (auto* button = gameObject().getComponent<engine::ui::Button>()) {
+        engine::Ref<SetTimeScale> self(this);
+        button->addClickHandler([self] {
+            if (self) self->Setime();
+        });
+    }
+}
+
+void SetTimeScale::Setime() {
+    engine::time().setTimeScale(1.f);
+    gameObject().setActive(false);
+}
