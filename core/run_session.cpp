@@ -4,6 +4,7 @@
 #include "core/gameplay.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
+#include "engine/ui/button.h"
 #include "engine/ui/widgets.h"
 #include "meta/profile.h"
 

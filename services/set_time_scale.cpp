@@ -1,6 +1,6 @@
 #include "services/set_time_scale.h"
 
-#include "engine/ui/widgets.h"
+#include "engine/ui/button.h"
 
 ENGINE_REGISTER_COMPONENT(SetTimeScale, "SetTimeScale");
 

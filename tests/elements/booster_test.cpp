@@ -3,7 +3,7 @@
 #include "elements/element_run.h"
 #include "elements/obstacles.h"
 #include "elements/rv_jump.h"
-#include "engine/ui/widgets.h"
+#include "engine/ui/button.h"
 #include "services/ads.h"
 #include "support/ads_fixture.h"
 #include "support/vector_expect.h"
