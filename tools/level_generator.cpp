@@ -1,5 +1,6 @@
 #include "tools/level_generator.h"
 
+#include "engine/float_curve.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "tools/json_layout.h"
@@ -146,6 +147,8 @@ public:
                                       {"backgroundColor", Colour(look.sky)}}})}};
         json children = json::array({camera});
         for (json& part : Parts()) children.push_back(std::move(part));
+        if (s_.bonusBalloons > 0)
+            children.push_back(BonusFlight(fmt::format("Part{}", children.size())));
         return {{"name", name},
                 {"components", json::array({level, settings})},
                 {"children", std::move(children)}};
@@ -223,13 +226,70 @@ private:
                     {"length", Number(length)},
                     {"flyHeight", 4},
                     {"speed", Number(s_.speed)},
-                    {"flyCurve",
-                     {{"keys", json::array({{{"time", 0}, {"value", 0}, {"inTangent", 4}, {"outTangent", 4}},
-                                            {{"time", 0.5}, {"value", 1}},
-                                            {{"time", 1}, {"value", 0}, {"inTangent", -4}, {"outTangent", -4}}})}}}};
+                    {"flyCurve", FlyCurve()}};
         return {{"name", name},
                 {"components", json::array({air})},
                 {"children", json::array({Scenery(name, {{0, 0, 0}, {0, 0, length}})})}};
+    }
+
+    /// The flight's height profile, as the air lines have it.
+    static json FlyCurve() {
+        return {{"keys", json::array({{{"time", 0}, {"value", 0}, {"inTangent", 4}, {"outTangent", 4}},
+                                      {{"time", 0.5}, {"value", 1}},
+                                      {{"time", 1}, {"value", 0}, {"inTangent", -4}, {"outTangent", -4}}})}};
+    }
+
+    /// A flight over a row of balloons that fade in as the runner comes near. The runner
+    /// jumps as the flight begins: each balloon hangs where half a unit above her head
+    /// passes, sideways now and then.
+    json BonusFlight(const std::string& name) {
+        const float length = 8.f + 6.f * float(s_.bonusBalloons), height = 3.f;
+        engine::FloatCurve curve;
+        curve.keys = {{0.f, 0.f, 4.f, 4.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, -4.f, -4.f}};
+        static constexpr float kSides[] = {0.f, 1.f, -1.f, 0.6f, -0.6f, 1.2f, -1.2f};
+        static constexpr const char* kLooks[] = {"Materials/Balloon", "Materials/BalloonBlue",
+                                                 "Materials/BalloonGold", "Materials/BalloonGreen"};
+        json balloons = json::array(), refs = json::array();
+        for (int i = 0; i < s_.bonusBalloons; ++i) {
+            std::string b = fmt::format("Balloon{}", i + 1);
+            float z = 6.f + 6.f * float(i);
+            float flight = height * curve.Evaluate(z / length);
+            float s = z / s_.speed, jump = std::max(0.f, 5.f * s - 4.9f * s * s);
+            Vec3 at{kSides[i % 7], jump + 0.5f, 0.f};
+            auto shape = [&](const char* part, const char* primitive, Vec3 scale, const char* material) {
+                return json{{"name", part}, {"position", Vec(at)}, {"scale", Vec(scale)},
+                            {"components", json::array({{{"type", "MeshFilter"}, {"primitive", primitive}},
+                                                        {{"type", "MeshRenderer"},
+                                                         {"materials", json::array({material, "Materials/BalloonShine"})}}})}};
+            };
+            json prize = shape("Prize", "Cylinder", {0.4f, 0.04f, 0.4f}, "Materials/Coin");
+            prize["rotation"] = Vec({90, 0, 0});
+            prize["active"] = false;
+            prize["components"][1]["materials"] = json::array({"Materials/Coin"});
+            json body = {{"name", "Body"},
+                         {"layer", 10},
+                         {"components", json::array({{{"type", "BoxCollider"}, {"size", Vec({6, 6, 0.6f})},
+                                                      {"center", Vec({0, 2, 0})}}})},
+                         {"children", json::array({shape("Balloon", "Sphere", {0.9f, 1.f, 0.9f}, kLooks[i % 4]),
+                                                   {{"name", "Pop"}, {"position", Vec(at)}, {"active", false},
+                                                    {"components", json::array({{{"type", "ParticleSystem"},
+                                                                                 {"startColor", json::array({1, 0.85, 0.3, 1})}}})}},
+                                                   prize})}};
+            balloons.push_back({{"name", b},
+                                {"position", Vec({0, flight, z})},
+                                {"active", false},
+                                {"components", json::array({{{"type", "BonusCoinElement"},
+                                                             {"model", fmt::format("{}/{}/Body/Prize", name, b)},
+                                                             {"earnCoinFx", fmt::format("{}/{}/Body/Pop", name, b)},
+                                                             {"balloonRender", fmt::format("{}/{}/Body/Balloon", name, b)},
+                                                             {"radius", 1.5}}})},
+                                {"children", json::array({body})}});
+            refs.push_back(fmt::format("{}/{}", name, b));
+        }
+        json plus = {{"type", "FinishLinePlus"}, {"length", Number(length)}, {"flyHeight", Number(height)},
+                     {"speed", Number(s_.speed)}, {"flyCurve", FlyCurve()}, {"bonusElements", refs}};
+        balloons.push_back(Scenery(name, {{0, 0, 0}, {0, 0, length}}));
+        return {{"name", name}, {"components", json::array({plus})}, {"children", balloons}};
     }
 
     /// One variant per theme in theme order; the fourth is the water when the level is by the

@@ -1,7 +1,7 @@
 #pragma once
 // Makes the skeleton of a new level: a seeded chain of straights, turns, slides (each with a
 // run-out that levels the road again) and air lines, with scenery for every theme along each
-// part, the level's fog and a template camera. It never writes over a file: levels are tuned
+// part, the level's fog and a template camera, and if asked a bonus flight over balloons last. It never writes over a file: levels are tuned
 // by hand in their JSON once made.
 
 #include "track/environment.h"
@@ -20,6 +20,8 @@ struct LevelSkeleton {
     float speed = 10.f;
     EnvironmentTheme theme = EnvironmentTheme::BlueCity;
     int healthyFoodPoints = 100;
+    /// Balloons of a bonus flight at the end of the level (none: no bonus flight).
+    int bonusBalloons = 0;
 };
 
 /// The level asset `name`, as JSON laid out for editing.

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     make->add_option("--healthy-food", skeleton.healthyFoodPoints,
                      "HealthyFoodPoints of the level (the wealth meter's full mark)")
         ->check(CLI::Range(1, 100000));
+    make->add_option("--bonus-balloons", skeleton.bonusBalloons,
+                     "balloons of a bonus flight at the end of the level (0: none)")
+        ->check(CLI::Range(0, 12));
     make->add_flag("--print", print, "print the level instead of writing it");
 
     CLI::App* check = app.add_subcommand("check", "load every resource and list the problems");

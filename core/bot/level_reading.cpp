@@ -1,57 +1,64 @@
 #include "core/bot/level_reading.h"
 
+#include "elements/bonus_coin_element.h"
+#include "elements/box_obstacles.h"
+#include "elements/collectibles.h"
+#include "elements/obstacles.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace bot {
 
 namespace {
 
-/// Reads one int field of a component by name.
-class IntField final : public engine::FieldVisitor {
-public:
-    explicit IntField(std::string_view name) : name_(name) {}
-    std::optional<int> found;
-    void value(std::string_view n, engine::ValuePtr v) override {
-        if (n == name_)
-            if (int* const* i = std::get_if<int*>(&v)) found = **i;
-    }
-    void enumeration(std::string_view, engine::EnumAccess&) override {}
-    void reference(std::string_view, engine::RefAccess&) override {}
-    void asset(std::string_view, engine::AssetAccess&) override {}
-    void list(std::string_view, engine::ListAccess&) override {}
-    void record(std::string_view, engine::RecordAccess&) override {}
-
-private:
-    std::string_view name_;
-};
-
-float Amount(const Element& e, float fallback) {
-    IntField f("amount");
-    const_cast<Element&>(e).visitFields(f);
-    return f.found ? float(*f.found) : fallback;
-}
-
-std::array<engine::Vec3, 8> Corners(const engine::Transform& t, engine::Vec3 center,
-                                    engine::Vec3 half) {
-    std::array<engine::Vec3, 8> out;
-    for (int i = 0; i < 8; ++i) {
-        engine::Vec3 c = center + engine::Vec3((i & 1) ? half.x : -half.x,
-                                               (i & 2) ? half.y : -half.y,
-                                               (i & 4) ? half.z : -half.z);
-        out[size_t(i)] = t.transformPoint(c);
-    }
+std::vector<engine::Vec3> BoxCorners(const engine::Transform& t, engine::Vec3 center,
+                                     engine::Vec3 half) {
+    std::vector<engine::Vec3> out;
+    out.reserve(8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(t.transformPoint(center + engine::Vec3((i & 1) ? half.x : -half.x,
+                                                             (i & 2) ? half.y : -half.y,
+                                                             (i & 4) ? half.z : -half.z)));
     return out;
 }
 
-/// A box of a shape in its object's local space.
-std::optional<std::pair<engine::Vec3, engine::Vec3>> LocalBox(const engine::Collider& shape) {
-    if (auto* box = dynamic_cast<const engine::BoxCollider*>(&shape))
-        return std::make_pair(box->center, box->size * 0.5f);
-    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&shape))
-        return std::make_pair(sphere->center, engine::Vec3(sphere->radius));
-    return std::nullopt;
+TrackBox BoxOf(const std::vector<engine::Vec3>& corners, const TrackFrame& frame) {
+    TrackBox box = TrackBox::At(TrackMap::Locate(frame, corners.front()));
+    for (const engine::Vec3& c : corners) box.Add(TrackMap::Locate(frame, c));
+    return box;
+}
+
+const TrackFrame& FrameOf(const engine::GameObject& o, const TrackMap& track) {
+    int part = track.PartIndex(o.getComponentInParent<LevelPart>());
+    return track.NearestFrame(part, o.transform().position());
+}
+
+/// A moving part's shapes over the whole of its path or turn.
+void Sweep(TrackBox& box, const std::vector<engine::Vec3>& corners, const TrackFrame& frame,
+           const Element& element, const engine::Collider& shape) {
+    if (auto* patrol = dynamic_cast<const PatrolObstacle*>(&element)) {
+        const engine::GameObject* move = patrol->move.get();
+        if (!move || !shape.gameObject().transform().isChildOf(move->transform())) return;
+        const engine::Transform* parent = move->transform().parent();
+        for (const engine::Vec3& end : {patrol->start, patrol->end}) {
+            engine::Vec3 local = end - move->transform().localPosition();
+            engine::Vec3 shift = parent ? parent->transformVector(local) : local;
+            for (const engine::Vec3& c : corners) box.Add(TrackMap::Locate(frame, c + shift));
+        }
+    } else if (auto* spin = dynamic_cast<const SpinObstacle*>(&element)) {
+        const engine::GameObject* move = spin->move.get();
+        if (!move || !shape.gameObject().transform().isChildOf(move->transform())) return;
+        // Round and round about the moving part's own position: a disc.
+        TrackPoint pivot = TrackMap::Locate(frame, move->transform().position());
+        float reach = 0.f;
+        for (const engine::Vec3& c : corners) {
+            TrackPoint p = TrackMap::Locate(frame, c);
+            reach = std::max(reach, std::hypot(p.distance - pivot.distance, p.lateral - pivot.lateral));
+        }
+        box.Merge({pivot.distance - reach, pivot.distance + reach, pivot.lateral - reach,
+                   pivot.lateral + reach, box.y0, box.y1});
+    }
 }
 
 }  // namespace
@@ -76,16 +83,22 @@ void TrackBox::Merge(const TrackBox& o) {
 
 bool Thing::Live() const {
     const engine::Collider* s = shape.get();
-    return s && s->isActiveAndEnabled();
+    if (!s || !s->isActiveAndEnabled()) return false;
+    if (slot < 0) return true;
+    const CubeObstacle* c = cubes.get();
+    return c && size_t(slot) < c->values.size() && c->values[size_t(slot)] > 0;
 }
 
-std::optional<Worth> WorthOf(const Element& element) {
-    std::string_view type = element.typeName();
-    if (type == "CoinElement") return Worth{ThingKind::Reward, 1.f};
-    if (type == "healthyFoodElement") return Worth{ThingKind::Reward, Amount(element, 10.f)};
+std::optional<Worth> WorthOf(const Element& e) {
+    if (dynamic_cast<const CoinElement*>(&e)) return Worth{ThingKind::Reward, 1.f};
+    if (auto* f = dynamic_cast<const healthyFoodElement*>(&e))
+        return Worth{ThingKind::Reward, float(f->amount)};
+    if (auto* f = dynamic_cast<const FastFoodElement*>(&e))
+        return Worth{ThingKind::Harm, -float(f->amount)};
+    if (dynamic_cast<const KeyElement*>(&e)) return Worth{ThingKind::Reward, 8.f};
+    if (dynamic_cast<const BonusCoinElement*>(&e)) return Worth{ThingKind::Balloon, 10.f};
+    std::string_view type = e.typeName();
     if (type == "BlobElement") return Worth{ThingKind::Reward, 10.f};
-    if (type == "KeyElement") return Worth{ThingKind::Reward, 8.f};
-    if (type == "FastFoodElement") return Worth{ThingKind::Harm, -Amount(element, 10.f)};
     if (type == "MaterialObstacle" || type == "BoxObstacle" || type == "CubeObstacle" ||
         type == "BreakObstacle")
         return Worth{ThingKind::Harm, -10.f};
@@ -93,56 +106,77 @@ std::optional<Worth> WorthOf(const Element& element) {
         return Worth{ThingKind::Deadly, -1e6f};
     if (type == "Kicker" || type == "Springs" || type == "SpeedUp")
         return Worth{ThingKind::Booster, 1.f};
-    if (type == "BonusCoinElement") return Worth{ThingKind::Balloon, 10.f};
-    // Without a video to watch the offer freezes the run until the overlay is used.
-    if (type == "RvJump") return Worth{ThingKind::Offer, -20.f};
+    // The offer spans the road: met it is, whatever the bot does.
+    if (type == "RvJump") return Worth{ThingKind::Offer, 0.f};
     return std::nullopt;
 }
 
-std::optional<TrackBox> ShapeBox(const engine::Collider& shape, const TrackFrame& frame) {
-    auto local = LocalBox(shape);
-    if (!local) return std::nullopt;
-    const engine::Transform& t = shape.transform();
-    TrackPoint c = TrackMap::Locate(frame, t.transformPoint(local->first));
-    TrackBox box{c.distance, c.distance, c.lateral, c.lateral, c.height, c.height};
-    for (const engine::Vec3& corner : Corners(t, local->first, local->second))
-        box.Add(TrackMap::Locate(frame, corner));
-    return box;
+std::vector<engine::Vec3> ShapeCorners(const engine::Collider& shape) {
+    engine::ShapeSpec s = shape.shape();
+    engine::Vec3 half = s.size * 0.5f;
+    if (s.kind == engine::ShapeSpec::Kind::Sphere) half = engine::Vec3(s.radius);
+    if (s.kind == engine::ShapeSpec::Kind::Capsule) {
+        half = engine::Vec3(s.radius);
+        half[std::clamp(s.direction, 0, 2)] = std::max(s.radius, s.height * 0.5f);
+    }
+    return BoxCorners(shape.transform(), s.center, half);
+}
+
+void LevelReading::ReadShape(engine::Collider& shape, const Element& element,
+                             const TrackMap& track) {
+    auto worth = WorthOf(element);
+    if (!worth) return;
+    const TrackFrame& frame = FrameOf(shape.gameObject(), track);
+    std::vector<engine::Vec3> corners = ShapeCorners(shape);
+    Thing t{worth->kind, worth->value, BoxOf(corners, frame), {}, &shape, nullptr, -1};
+    Sweep(t.box, corners, frame, element, shape);
+    if (auto* balloon = dynamic_cast<const BonusCoinElement*>(&element))
+        if (const engine::ParticleSystem* pop = balloon->earnCoinFx.get())
+            t.target = TrackMap::Locate(frame, pop->transform().position());
+    things_.push_back(t);
+}
+
+void LevelReading::ReadCubes(CubeObstacle& cubes, const TrackMap& track) {
+    // One wide shape, but only the cubes that stand hurt: each is read as its own box.
+    engine::Collider* shape = cubes.gameObject().getComponentInChildren<engine::Collider>(true);
+    if (!shape) return;
+    for (size_t i = 0; i < cubes.cubes.size(); ++i) {
+        const engine::GameObject* cube = cubes.cubes[i].get();
+        if (!cube) continue;
+        const TrackFrame& frame = FrameOf(*cube, track);
+        auto corners = BoxCorners(cube->transform(), engine::Vec3(0.f), engine::Vec3(0.5f));
+        things_.push_back({ThingKind::Harm, -10.f, BoxOf(corners, frame), {}, shape, &cubes,
+                           static_cast<int>(i)});
+    }
 }
 
 LevelReading::LevelReading(Level& level, const TrackMap& track, engine::GameObject& character,
                            engine::GameObject& head) {
-    for (engine::Collider* shape : level.gameObject().getComponentsInChildren<engine::Collider>(true)) {
+    for (CubeObstacle* cubes : level.gameObject().getComponentsInChildren<CubeObstacle>(true))
+        ReadCubes(*cubes, track);
+    for (engine::Collider* shape :
+         level.gameObject().getComponentsInChildren<engine::Collider>(true)) {
         const Element* element = shape->gameObject().getComponentInParent<Element>();
-        if (!element) continue;
-        auto worth = WorthOf(*element);
-        if (!worth) continue;
-        int part = track.PartIndex(shape->gameObject().getComponentInParent<LevelPart>());
-        const TrackFrame& frame =
-            track.NearestFrame(part, shape->transform().position());
-        auto box = ShapeBox(*shape, frame);
-        if (!box) continue;
-        things_.push_back({worth->kind, worth->value, *box, shape});
+        if (!element || dynamic_cast<const CubeObstacle*>(element)) continue;
+        ReadShape(*shape, *element, track);
     }
     std::stable_sort(things_.begin(), things_.end(),
                      [](const Thing& a, const Thing& b) { return a.box.d0 < b.box.d0; });
 
     // The runner's shapes, in her body's frame: sideways, up and along the track.
     const engine::Transform& root = character.transform();
-    engine::Vec3 body = head.transform().localPosition();
+    const engine::Vec3 body = head.transform().localPosition();
     bool any = false;
     for (engine::Collider* shape : character.getComponentsInChildren<engine::Collider>(false)) {
-        auto local = LocalBox(*shape);
-        if (!local) continue;
-        for (const engine::Vec3& corner : Corners(shape->transform(), local->first, local->second)) {
+        for (const engine::Vec3& corner : ShapeCorners(*shape)) {
             engine::Vec3 p = root.inverseTransformPoint(corner) - body;
             TrackPoint q{p.z, p.x, p.y};
-            if (!any) player_ = {q.distance, q.distance, q.lateral, q.lateral, q.height, q.height};
+            if (!any) player_ = TrackBox::At(q);
             any = true;
             player_.Add(q);
         }
     }
-    if (!any) player_ = {-0.25f, 0.25f, -0.25f, 0.25f, 0.f, 1.7f};
+    if (!any) player_ = {-0.3f, 0.3f, -0.3f, 0.3f, 0.f, 1.8f};
 }
 
 }  // namespace bot

@@ -21,87 +21,141 @@ float Margin(ThingKind kind) {
             return -0.05f;  // a pickup must be touched for sure
     }
 }
-// Sideways lanes per step the arrow keys can cover, with some slack.
+// Lanes per step the arrow keys cover (10 units a second makes one unit a step), with slack.
 constexpr int kReach = 2;
 constexpr float kShiftCost = 0.02f;
 // A jump is taken only when it is clearly better than staying on the ground.
 constexpr float kJumpGain = 5.f;
+// A balloon's reach (1.5) less a safety margin, and what missing one costs: the landing.
+constexpr float kBalloonReach = 1.3f;
+constexpr float kBalloonMissed = -5.f;
+// Space pressed now is read at the end of this frame.
+constexpr float kPressDelay = 1.f / 60.f;
 }  // namespace
 
 bool RunBot::Prepare(Gameplay& game) {
     if (game_.get() == &game && track_) return true;
     if (!game.level || !game.character || !game.character->Head()) return false;
     game_ = &game;
+    const Character& c = *game.character;
+    launch_ = c.startVelocity;
+    gravity_ = std::max(c.gravity, 0.01f);
+    jumpTop_ = launch_ * launch_ / (2.f * gravity_);
+    jumpSeconds_ = 2.f * launch_ / gravity_;
     track_ = std::make_unique<TrackMap>(*game.level);
-    reading_ = std::make_unique<LevelReading>(*game.level, *track_, game.character->gameObject(),
-                                              *game.character->Head());
+    reading_ =
+        std::make_unique<LevelReading>(*game.level, *track_, game.character->gameObject(), *c.Head());
     cursor_ = 0;
-    framesSincePlan_ = kFramesPerPlan;
+    framesUntilPlan_ = 0;
     return true;
 }
 
-float RunBot::JumpHeight(const Character& c, float t) const {
-    float total = 2.f * c.startVelocity / c.gravity;
-    if (t < 0.f || t >= total) return 0.f;
-    return c.startVelocity * t - 0.5f * c.gravity * t * t;
+float RunBot::Height(const Flight& flight, float t) const {
+    if (!flight.jumpAt) return 0.f;
+    float s = t - *flight.jumpAt;
+    if (s < 0.f || s >= jumpSeconds_) return 0.f;
+    return launch_ * s - 0.5f * gravity_ * s * s;
 }
 
-void RunBot::FillGrid(Grid& grid, float start, float stepLength,
-                      const std::array<float, kSteps>& heights) const {
+float RunBot::StepAt(float d) const {
+    if (d <= steps_[0]) return (d - steps_[0]) / std::max(steps_[1] - steps_[0], 1e-4f);
+    for (int k = 0; k < kSteps; ++k)
+        if (d < steps_[size_t(k + 1)])
+            return float(k) + (d - steps_[size_t(k)]) / (steps_[size_t(k + 1)] - steps_[size_t(k)]);
+    return float(kSteps);
+}
+
+bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
     for (auto& row : grid) row.fill(0.f);
+    jumpMatters_ = false;
+    bool any = false;
+    const float start = steps_[0];
+    const float end = steps_[kSteps];
+    const float jumpReach = steps_[std::min(kSteps, int(std::ceil(jumpSeconds_ / kStepSeconds)))];
+    std::array<float, kSteps> heights;
+    for (int k = 0; k < kSteps; ++k)
+        heights[size_t(k)] = Height(flight, (float(k) + 0.5f) * kStepSeconds);
     const TrackBox& p = reading_->Player();
-    const float end = start + stepLength * kSteps;
     const auto& things = reading_->Things();
     for (size_t i = cursor_; i < things.size(); ++i) {
         const Thing& t = things[i];
         if (t.box.d0 - p.d1 > end) break;
         if (t.box.d1 - p.d0 < start || !t.Live()) continue;
+        any = true;
+        // What a jump taken now could change: a balloon, or harm low enough to clear.
+        if ((t.kind == ThingKind::Balloon || (t.value < 0.f && t.box.y1 < jumpTop_)) &&
+            t.box.d0 - p.d1 < jumpReach)
+            jumpMatters_ = true;
+        if (t.kind == ThingKind::Balloon) {
+            AddBalloon(grid, t, flight);
+            continue;
+        }
         // Steps during which the runner's shapes overlap the thing along the track.
-        int k0 = std::max(0, int(std::floor((t.box.d0 - p.d1 - start) / stepLength)));
-        int k1 = std::min(kSteps - 1, int(std::floor((t.box.d1 - p.d0 - start) / stepLength)));
-        float m = Margin(t.kind);
-        float centre = 0.5f * (t.box.x0 + t.box.x1);
+        int k0 = std::max(0, int(std::floor(StepAt(t.box.d0 - p.d1))));
+        int k1 = std::min(kSteps - 1, int(std::floor(StepAt(t.box.d1 - p.d0))));
+        auto meets = [&](int k) {
+            float h = heights[size_t(k)];
+            return h + p.y1 > t.box.y0 && h + p.y0 < t.box.y1;
+        };
         int hits = 0;
-        for (int k = k0; k <= k1; ++k)
-            if (heights[size_t(k)] + p.y1 > t.box.y0 && heights[size_t(k)] + p.y0 < t.box.y1)
-                ++hits;
+        for (int k = k0; k <= k1; ++k) hits += meets(k) ? 1 : 0;
         if (hits == 0) continue;
         // Pickups count once, spread over the steps that reach them; harm counts wherever met.
-        bool spread = t.value > 0.f;
+        float v = t.value > 0.f ? t.value / float(hits) : t.value;
+        float m = Margin(t.kind);
         for (int k = k0; k <= k1; ++k) {
-            float h = heights[size_t(k)];
-            if (!(h + p.y1 > t.box.y0 && h + p.y0 < t.box.y1)) continue;
+            if (!meets(k)) continue;
             for (int j = 0; j < kLanes; ++j) {
                 float x = LaneX(j);
                 if (x + p.x1 < t.box.x0 - m || x + p.x0 > t.box.x1 + m) continue;
-                float v = t.value;
-                // A balloon is reached only close to its middle; touching it elsewhere lands.
-                if (t.kind == ThingKind::Balloon && std::fabs(x - centre) > 0.8f) v = -5.f;
-                grid[size_t(k)][size_t(j)] += spread && v > 0.f ? v / float(hits) : v;
+                grid[size_t(k)][size_t(j)] += v;
             }
         }
+    }
+    return any;
+}
+
+void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const {
+    // A balloon tests its reach once, when the runner first touches it: from half a unit
+    // above her head to its centre. Missed, it lands her on the stage and ends the bonus.
+    const float touch = t.box.d0 - reading_->Player().d1;
+    const float step = StepAt(touch);
+    const int k = int(std::floor(step));
+    if (k < 0 || k >= kSteps) return;
+    const float along = t.target.distance - touch;
+    const float up = Height(flight, step * kStepSeconds) + 0.5f - t.target.height;
+    for (int j = 0; j < kLanes; ++j) {
+        float side = LaneX(j) - t.target.lateral;
+        bool reached = std::sqrt(side * side + up * up + along * along) < kBalloonReach;
+        grid[size_t(k)][size_t(j)] += reached ? t.value : kBalloonMissed;
     }
 }
 
 RunBot::Plan RunBot::Solve(const Grid& grid, int startLane) const {
+    // best[k][j]: the most the rest of the path can be worth from lane j at step k. Moving
+    // from lane j to lane j' happens during step k, so every lane swept on the way must be
+    // safe at that step: the worst harm among them counts.
     std::array<std::array<float, kLanes>, kSteps + 1> best{};
     std::array<std::array<int8_t, kLanes>, kSteps> next{};
     for (int k = kSteps - 1; k >= 0; --k) {
+        const auto& row = grid[size_t(k)];
         for (int j = 0; j < kLanes; ++j) {
-            float bestValue = -1e30f;
+            float bestValue = best[size_t(k + 1)][size_t(j)];
             int bestLane = j;
-            for (int d = 0; d <= kReach; ++d) {
-                for (int s : {d, -d}) {
-                    int to = j + s;
-                    if (to < 0 || to >= kLanes || (d == 0 && s < 0)) continue;
-                    float v = best[size_t(k + 1)][size_t(to)] - kShiftCost * float(d);
+            for (int s : {-1, 1}) {
+                float swept = 0.f;
+                for (int d = 1; d <= kReach; ++d) {
+                    int to = j + s * d;
+                    if (to < 0 || to >= kLanes) break;
+                    swept = std::min(swept, row[size_t(to)]);
+                    float v = best[size_t(k + 1)][size_t(to)] + swept - kShiftCost * float(d);
                     if (v > bestValue) {
                         bestValue = v;
                         bestLane = to;
                     }
                 }
             }
-            best[size_t(k)][size_t(j)] = grid[size_t(k)][size_t(j)] + bestValue;
+            best[size_t(k)][size_t(j)] = row[size_t(j)] + bestValue;
             next[size_t(k)][size_t(j)] = static_cast<int8_t>(bestLane);
         }
     }
@@ -121,40 +175,43 @@ void RunBot::Replan(Gameplay& game, Character& character) {
     ++plans_;
     const float speed = std::max(game.Speed, 0.1f);
     const float start = game.level->GlobalTravelDistance();
-    const float stepLength = speed * kStepSeconds;
     const auto& things = reading_->Things();
     while (cursor_ < things.size() && things[cursor_].box.d1 < start - 60.f) ++cursor_;
 
-    float x = character.Head()->transform().localPosition().x;
-    int lane = std::clamp(int(std::lround((x + 2.8f) / kLaneStep)), 0, kLanes - 1);
-    double now = engine::time().time();
-    std::array<float, kSteps> heights{};
-    if (character.Jumping())
-        for (int k = 0; k < kSteps; ++k)
-            heights[size_t(k)] =
-                JumpHeight(character, float(now - jumpStart_) + (float(k) + 0.5f) * kStepSeconds);
+    const float x = character.Head()->transform().localPosition().x;
+    const int lane = std::clamp(int(std::lround((x + 2.8f) / kLaneStep)), 0, kLanes - 1);
+    Flight flight;
+    if (character.Jumping()) flight.jumpAt = float(jumpStart_ - engine::time().time());
 
-    Grid grid;
-    FillGrid(grid, start, stepLength, heights);
-    Plan ground = Solve(grid, lane);
-    planStart_ = start;
-    planStepLength_ = stepLength;
-    plan_ = ground;
+    for (int k = 0; k <= kSteps; ++k)
+        steps_[size_t(k)] = track_->DistanceAfter(start, float(k) * kStepSeconds, speed);
     spaceHeld_ = false;
-
-    bool canJump = !character.Jumping() && !character.InAirLine();
-    if (!canJump || ground.harm > -1.f) return;
-    // Something ahead hurts whichever way the runner steers: would a jump now clear it?
-    for (int k = 0; k < kSteps; ++k)
-        heights[size_t(k)] = JumpHeight(character, (float(k) + 0.5f) * kStepSeconds);
-    Grid air;
-    FillGrid(air, start, stepLength, heights);
-    Plan jump = Solve(air, lane);
-    if (jump.value > ground.value + kJumpGain) {
-        plan_ = jump;
-        spaceHeld_ = true;
-        ++jumps_;
+    Grid grid;
+    if (!FillGrid(grid, flight)) {
+        // Nothing ahead: keep to the lane.
+        plan_.lanes.fill(lane);
+        plan_.value = plan_.harm = 0.f;
+        jumpDue_ = false;
+        return;
     }
+    const Plan ground = Solve(grid, lane);
+    plan_ = ground;
+
+    const bool canJump = !character.Jumping() && !character.InAirLine();
+    jumpDue_ = canJump && jumpMatters_ && ground.harm <= -1.f;
+    if (!jumpDue_) return;
+    // Something ahead hurts whichever way the runner steers, or a balloon hangs high: would
+    // a jump now clear or reach it, and better than one a moment later?
+    auto jumpAfter = [&](float delay) {
+        FillGrid(grid, Flight{kPressDelay + delay});
+        return Solve(grid, lane);
+    };
+    const Plan now = jumpAfter(0.f);
+    if (now.value <= ground.value + kJumpGain) return;
+    if (jumpAfter(float(kFramesPerJumpPlan) / 60.f).value > now.value) return;
+    plan_ = now;
+    spaceHeld_ = true;
+    ++jumps_;
 }
 
 void RunBot::Steer(engine::InputState& input) {
@@ -165,23 +222,29 @@ void RunBot::Steer(engine::InputState& input) {
     Character& character = *game->character;
 
     if (character.Jumping() && !wasJumping_) jumpStart_ = engine::time().time();
+    // A new plan when it is due, or at once when the speed or the jump changed under it.
+    const bool changed = game->Speed != plannedSpeed_ || character.Jumping() != wasJumping_;
     wasJumping_ = character.Jumping();
-
-    if (++framesSincePlan_ >= kFramesPerPlan) {
-        framesSincePlan_ = 0;
+    if (--framesUntilPlan_ <= 0 || changed) {
         Replan(*game, character);
+        plannedSpeed_ = game->Speed;
+        framesUntilPlan_ = jumpDue_ ? kFramesPerJumpPlan : kFramesPerPlan;
     }
     if (spaceHeld_) {
         input.keyHeld[size_t(engine::Key::Space)] = true;
         spaceHeld_ = false;
     }
 
-    float done = game->level->GlobalTravelDistance() - planStart_;
-    int k = std::clamp(int(done / planStepLength_) + 1, 1, kSteps);
-    float target = LaneX(plan_.lanes[size_t(k)]);
-    float x = character.Head()->transform().localPosition().x;
+    // Follow the plan as a line through its steps, a step ahead, so that the runner is in a
+    // step's lane as the step begins.
+    const float u = StepAt(game->level->GlobalTravelDistance()) + 1.f;
+    const int k = std::clamp(int(std::floor(u)), 0, kSteps - 1);
+    const float f = std::clamp(u - float(k), 0.f, 1.f);
+    const float from = LaneX(plan_.lanes[size_t(k)]);
+    const float target = from + (LaneX(plan_.lanes[size_t(k + 1)]) - from) * f;
+    const float x = character.Head()->transform().localPosition().x;
     // One frame of the arrow keys moves the runner by swipeSpeed / 60.
-    float tolerance = 0.5f * character.swipeSpeed / 60.f;
+    const float tolerance = 0.5f * character.swipeSpeed / 60.f;
     if (x < target - tolerance) input.keyHeld[size_t(engine::Key::Right)] = true;
     if (x > target + tolerance) input.keyHeld[size_t(engine::Key::Left)] = true;
 }

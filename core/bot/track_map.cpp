@@ -1,5 +1,6 @@
 #include "core/bot/track_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,8 +9,8 @@ namespace bot {
 TrackMap::TrackMap(Level& level) : levelLength_(level.Length()) {
     float start = 0.f;
     for (LevelPart* part : level.levelParts) {
-        PartSamples samples{part, {}};
         float length = part->Length();
+        PartSamples samples{part, {}, start, start + length, part->speed};
         int count = std::max(2, static_cast<int>(std::ceil(length / kSampleStep)) + 1);
         samples.frames.reserve(size_t(count));
         for (int k = 0; k < count; ++k) {
@@ -50,6 +51,20 @@ const TrackFrame& TrackMap::NearestFrame(int index, const engine::Vec3& world) c
         }
     }
     return *best;
+}
+
+float TrackMap::DistanceAfter(float from, float seconds, float speed) const {
+    float d = from;
+    for (const PartSamples& p : parts_) {
+        if (p.end <= d) continue;
+        float v = std::max(p.start < from + 1e-4f ? speed : p.speed, 0.1f);
+        float need = (p.end - d) / v;
+        if (need >= seconds) return d + seconds * v;
+        seconds -= need;
+        d = p.end;
+    }
+    // Beyond the last part the runner would go on at the speed she has.
+    return d + seconds * std::max(speed, 0.1f);
 }
 
 TrackPoint TrackMap::Locate(const TrackFrame& frame, const engine::Vec3& world) {

@@ -39,11 +39,17 @@ public:
     static TrackPoint Locate(const TrackFrame& frame, const engine::Vec3& world);
     /// Where the level's own length ends (the finish line begins).
     float LevelLength() const { return levelLength_; }
+    /// Distance the runner has reached `seconds` after being at `from`, going at `speed`
+    /// until the end of her part and at each later part's own speed after it.
+    float DistanceAfter(float from, float seconds, float speed) const;
 
 private:
     struct PartSamples {
         const LevelPart* part;
         std::vector<TrackFrame> frames;
+        float start;
+        float end;
+        float speed;
     };
     std::vector<PartSamples> parts_;
     float levelLength_ = 0.f;
