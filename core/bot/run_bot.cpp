@@ -29,6 +29,10 @@ constexpr float kJumpGain = 5.f;
 // A balloon's reach (1.5) less a safety margin, and what missing one costs: the landing.
 constexpr float kBalloonReach = 1.3f;
 constexpr float kBalloonMissed = -5.f;
+// Values this close count as equally good when choosing the moment to jump, and how far
+// ahead (in frames) the moments are looked for.
+constexpr float kJumpTie = 0.5f;
+constexpr int kJumpLookFrames = 24;
 // Space pressed now is read at the end of this frame.
 constexpr float kPressDelay = 1.f / 60.f;
 }  // namespace
@@ -72,9 +76,6 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
     const float start = steps_[0];
     const float end = steps_[kSteps];
     const float jumpReach = steps_[std::min(kSteps, int(std::ceil(jumpSeconds_ / kStepSeconds)))];
-    std::array<float, kSteps> heights;
-    for (int k = 0; k < kSteps; ++k)
-        heights[size_t(k)] = Height(flight, (float(k) + 0.5f) * kStepSeconds);
     const TrackBox& p = reading_->Player();
     const auto& things = reading_->Things();
     for (size_t i = cursor_; i < things.size(); ++i) {
@@ -90,12 +91,21 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
             AddBalloon(grid, t, flight);
             continue;
         }
-        // Steps during which the runner's shapes overlap the thing along the track.
-        int k0 = std::max(0, int(std::floor(StepAt(t.box.d0 - p.d1))));
-        int k1 = std::min(kSteps - 1, int(std::floor(StepAt(t.box.d1 - p.d0))));
-        auto meets = [&](int k) {
-            float h = heights[size_t(k)];
+        // Steps during which the runner's shapes overlap the thing along the track, and
+        // whether they meet it in height too: harm if they do at any moment of the overlap
+        // (a jump is highest in its middle, so its ends and middle tell), pickups in its middle.
+        const float a = StepAt(t.box.d0 - p.d1), b = StepAt(t.box.d1 - p.d0);
+        const int k0 = std::max(0, int(std::floor(a)));
+        const int k1 = std::min(kSteps - 1, int(std::floor(b)));
+        auto meetsAt = [&](float step) {
+            float h = Height(flight, step * kStepSeconds);
             return h + p.y1 > t.box.y0 && h + p.y0 < t.box.y1;
+        };
+        auto meets = [&](int k) {
+            const float from = std::max(float(k), a), to = std::min(float(k + 1), b);
+            const float middle = 0.5f * (from + to);
+            if (t.value > 0.f) return meetsAt(middle);
+            return meetsAt(from) || meetsAt(middle) || meetsAt(to);
         };
         int hits = 0;
         for (int k = k0; k <= k1; ++k) hits += meets(k) ? 1 : 0;
@@ -201,14 +211,27 @@ void RunBot::Replan(Gameplay& game, Character& character) {
     jumpDue_ = canJump && jumpMatters_ && ground.harm <= -1.f;
     if (!jumpDue_) return;
     // Something ahead hurts whichever way the runner steers, or a balloon hangs high: would
-    // a jump now clear or reach it, and better than one a moment later?
+    // a jump clear or reach it? Of the moments to jump that do best, take the middle one
+    // (the edges of such a window are where a little error costs the most): jump when it is
+    // now, else wait for it.
     auto jumpAfter = [&](float delay) {
         FillGrid(grid, Flight{kPressDelay + delay});
         return Solve(grid, lane);
     };
-    const Plan now = jumpAfter(0.f);
-    if (now.value <= ground.value + kJumpGain) return;
-    if (jumpAfter(float(kFramesPerJumpPlan) / 60.f).value > now.value) return;
+    float bestValue = ground.value + kJumpGain;
+    int first = -1, last = -1;
+    Plan now;
+    for (int d = 0; d <= kJumpLookFrames; d += kFramesPerJumpPlan) {
+        Plan p = jumpAfter(float(d) / 60.f);
+        if (d == 0) now = p;
+        if (p.value > bestValue + kJumpTie) {
+            bestValue = p.value;
+            first = last = d;
+        } else if (first >= 0 && last == d - kFramesPerJumpPlan && p.value >= bestValue - kJumpTie) {
+            last = d;
+        }
+    }
+    if (first < 0 || (first + last) / 2 >= kFramesPerJumpPlan) return;
     plan_ = now;
     spaceHeld_ = true;
     ++jumps_;
