@@ -161,4 +161,37 @@ TEST_F(ShippedLevels, EachRunsHalfAMinuteToAMinuteAndTheyGetFaster) {
     }
 }
 
+TEST_F(ShippedLevels, NoSceneryStandsOnTheRoad) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE(fmt::format("level {}", level));
+        engine::GameObject* copy = world().instantiate(Asset(fmt::format("Levels/Level{}", level)));
+        Level* l = copy->getComponent<Level>();
+        l->Init(0);
+        std::vector<engine::Vec3> road;
+        for (LevelPart* part : l->levelParts)
+            for (float d = 0.f; d <= part->Length(); d += 1.f)
+                road.push_back(part->GetPointAtTime(d / part->Length()));
+        int checked = 0;
+        for (const EnvironmentPart* e : copy->getComponentsInChildren<EnvironmentPart>(true)) {
+            const engine::GameObject* shown = e->themes.at(std::min<size_t>(size_t(l->theme), 3)).get();
+            for (const auto& piece : shown->children()) {
+                if (piece->name() == "Ground" || piece->name() == "Sea") continue;
+                const engine::Vec3 at = piece->transform().position();
+                const engine::Vec3 size = piece->transform().lossyScale();
+                const float half = 0.5f * std::max(size.x, size.z);
+                float nearest = 1e9f;
+                for (const engine::Vec3& r : road)
+                    nearest = std::min(nearest, glm::distance(engine::Vec3(at.x, 0.f, at.z),
+                                                              engine::Vec3(r.x, 0.f, r.z)));
+                // The road is 6 wide; leave room beside it.
+                EXPECT_GT(nearest - half, 3.5f) << piece->name() << " of " << e->gameObject().parent()->name();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 20);
+        world().destroy(copy);
+        step();
+    }
+}
+
 }  // namespace
