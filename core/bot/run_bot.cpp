@@ -141,13 +141,13 @@ void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const 
     }
 }
 
-RunBot::Plan RunBot::Solve(const Grid& grid, int startLane) const {
-    // best[k][j]: the most the rest of the path can be worth from lane j at step k. Moving
-    // from lane j to lane j' happens during step k, so every lane swept on the way must be
-    // safe at that step: the worst harm among them counts.
-    std::array<std::array<float, kLanes>, kSteps + 1> best{};
-    std::array<std::array<int8_t, kLanes>, kSteps> next{};
-    for (int k = kSteps - 1; k >= 0; --k) {
+RunBot::Plan RunBot::Solve(const Grid& grid, int startLane, int changedUntil) {
+    // Moving from lane j to lane j' happens during step k, so every lane swept on the way
+    // must be safe at that step: the worst harm among them counts.
+    auto& best = best_;
+    auto& next = next_;
+    if (changedUntil >= kSteps) best[kSteps].fill(0.f);
+    for (int k = std::min(changedUntil, kSteps) - 1; k >= 0; --k) {
         const auto& row = grid[size_t(k)];
         for (int j = 0; j < kLanes; ++j) {
             float bestValue = best[size_t(k + 1)][size_t(j)];
@@ -216,7 +216,8 @@ void RunBot::Replan(Gameplay& game, Character& character) {
     // now, else wait for it.
     auto jumpAfter = [&](float delay) {
         FillGrid(grid, Flight{kPressDelay + delay});
-        return Solve(grid, lane);
+        const float landed = kPressDelay + delay + jumpSeconds_;
+        return Solve(grid, lane, int(std::ceil(landed / kStepSeconds)) + 1);
     };
     float bestValue = ground.value + kJumpGain;
     int first = -1, last = -1;

@@ -27,7 +27,7 @@ public:
     static constexpr float kStepSeconds = 0.1f;
     /// Frames between plans; while a jump may be due, the bot looks more often.
     static constexpr int kFramesPerPlan = 8;
-    static constexpr int kFramesPerJumpPlan = 2;
+    static constexpr int kFramesPerJumpPlan = 4;
 
     /// Writes the keys of the coming frame into `input` (the pointer stays up).
     void Steer(engine::InputState& input);
@@ -56,7 +56,10 @@ private:
     void AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const;
     /// The step (with its fraction) in which the runner is at distance `d`.
     float StepAt(float d) const;
-    Plan Solve(const Grid& grid, int startLane) const;
+    /// The best path from `startLane`. Only the steps before `changedUntil` are worked out
+    /// anew; the later ones keep what the last full solve found (a jump changes nothing
+    /// after it has landed).
+    Plan Solve(const Grid& grid, int startLane, int changedUntil = kSteps);
     float Height(const Flight& flight, float t) const;
     static float LaneX(int lane) { return -2.8f + float(lane) * kLaneStep; }
 
@@ -71,6 +74,10 @@ private:
     float jumpTop_ = 0.f;
     float jumpSeconds_ = 0.f;
 
+    // best_[k][j]: the most the rest of the path can be worth from lane j at step k, and the
+    // lane it goes on to.
+    std::array<std::array<float, kLanes>, kSteps + 1> best_{};
+    std::array<std::array<int8_t, kLanes>, kSteps> next_{};
     Plan plan_;
     /// Where the runner is at the start of each step of the plan.
     std::array<float, kSteps + 1> steps_{};
