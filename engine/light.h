@@ -1,22 +1,21 @@
 #pragma once
-// A light of the scene: a directional sun by default, shining along its object's forward axis.
-// The renderer reads it; the game only copies settings onto it.
+// A directional light: it shines along its object's forward axis. The ambient light that
+// fills the shadows lives in the global render settings.
 
 #include "engine/engine.h"
 
 namespace engine {
 
-enum class LightType { Directional, Point, Spot };
-ENGINE_ENUM_NAMES(LightType, "Directional", "Point", "Spot")
-
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
-    Color color = Color::white();
+    Color color{1.f, 0.96f, 0.9f, 1.f};
     float intensity = 1.f;
 
+    /// The first active light of the loaded scenes, or null.
+    static Light* main();
+    Vec3 direction() const { return transform().forward(); }
+
     void visitFields(FieldVisitor& v) override {
-        v.field("lightType", type);
         v.field("color", color);
         v.field("intensity", intensity);
     }

@@ -141,10 +141,11 @@ TEST_F(EnvironmentSettingsTest, LightSettingsAreCopiedOnlyWhenAskedAndOverridden
     from->intensity = 0.6f;
     engine::Light* sun = make("Sun")->addComponent<engine::Light>();
 
+    const engine::Color unchanged = sun->color;
     step();  // starting applies no light
-    EXPECT_EQ(sun->color, engine::Color::white());
+    EXPECT_EQ(sun->color, unchanged);
     s->ApplyLightSettings(sun);  // the override is off
-    EXPECT_EQ(sun->color, engine::Color::white());
+    EXPECT_EQ(sun->color, unchanged);
 
     s->overrideLightSettings = true;
     s->ApplyLightSettings(nullptr);  // no light given: nothing
