@@ -106,7 +106,7 @@ std::optional<Worth> WorthOf(const Element& e) {
         return Worth{ThingKind::Deadly, -1e6f};
     if (type == "Kicker" || type == "Springs" || type == "SpeedUp")
         return Worth{ThingKind::Booster, 1.f};
-    // The offer spans the road: met it is, whatever the bot does.
+    // The offer spans the road: the bot meets it whichever way it steers.
     if (type == "RvJump") return Worth{ThingKind::Offer, 0.f};
     return std::nullopt;
 }

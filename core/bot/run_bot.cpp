@@ -182,7 +182,6 @@ RunBot::Plan RunBot::Solve(const Grid& grid, int startLane, int changedUntil) {
 }
 
 void RunBot::Replan(Gameplay& game, Character& character) {
-    ++plans_;
     const float speed = std::max(game.Speed, 0.1f);
     const float start = game.level->GlobalTravelDistance();
     const auto& things = reading_->Things();

@@ -32,8 +32,7 @@ public:
     /// Writes the keys of the coming frame into `input` (the pointer stays up).
     void Steer(engine::InputState& input);
 
-    /// Plans made and jumps taken so far.
-    int Plans() const { return plans_; }
+    /// Jumps taken so far.
     int Jumps() const { return jumps_; }
 
 private:
@@ -89,7 +88,6 @@ private:
     bool wasJumping_ = false;
     double jumpStart_ = 0.0;
     bool spaceHeld_ = false;
-    int plans_ = 0;
     int jumps_ = 0;
 };
 
