@@ -6,7 +6,7 @@
 
 namespace bot {
 
-TrackMap::TrackMap(Level& level) : levelLength_(level.Length()) {
+TrackMap::TrackMap(Level& level) {
     float start = 0.f;
     for (LevelPart* part : level.levelParts) {
         float length = part->Length();

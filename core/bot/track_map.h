@@ -37,8 +37,6 @@ public:
     /// Nearest sample of part `index` (of any part when -1) to a world point.
     const TrackFrame& NearestFrame(int index, const engine::Vec3& world) const;
     static TrackPoint Locate(const TrackFrame& frame, const engine::Vec3& world);
-    /// Where the level's own length ends (the finish line begins).
-    float LevelLength() const { return levelLength_; }
     /// Distance the runner has reached `seconds` after being at `from`, going at `speed`
     /// until the end of her part and at each later part's own speed after it.
     float DistanceAfter(float from, float seconds, float speed) const;
@@ -52,7 +50,6 @@ private:
         float speed;
     };
     std::vector<PartSamples> parts_;
-    float levelLength_ = 0.f;
 };
 
 }  // namespace bot
