@@ -120,10 +120,12 @@ float DistanceToPolyline(const Vec3& p, const std::vector<Vec3>& line) {
 
 class Generator {
 public:
-    Generator(const LevelSkeleton& s) : s_(s), random_(s.seed) {}
+    Generator(const LevelSkeleton& s) : s_(s), random_(s.seed) {
+        if (!s_.theme) s_.theme = static_cast<EnvironmentTheme>(random_.range(0, 4));
+    }
 
     json Level(const std::string& name) {
-        const ThemeLook& look = Look(s_.theme);
+        const ThemeLook& look = Look(*s_.theme);
         json level = {{"type", "Level"},
                       {"theme", look.name},
                       {"HealthyFoodPoints", s_.healthyFoodPoints},
@@ -207,7 +209,7 @@ private:
         for (const Vec3& p : points) list.push_back(Vec(p));
         json segment = {{"type", type}, {"points", list}, {"speed", Number(s_.speed)}};
         if (std::string_view(type) == "GroupPath2") segment["offCurve"] = true;
-        const ThemeLook& look = Look(s_.theme);
+        const ThemeLook& look = Look(*s_.theme);
         json renderer = {{"type", "MeshRenderer"},
                          {"materials", json::array({look.roadTop, "Materials/RoadSide",
                                                     look.roadTop})}};
@@ -299,12 +301,12 @@ private:
         json variants = json::array();
         for (int i = 0; i < 4; ++i) {
             EnvironmentTheme t = static_cast<EnvironmentTheme>(i);
-            if (i == 3 && s_.theme == EnvironmentTheme::Water) t = EnvironmentTheme::Water;
+            if (i == 3 && *s_.theme == EnvironmentTheme::Water) t = EnvironmentTheme::Water;
             const ThemeLook& look = Look(t);
             themes.push_back(fmt::format("{}/Scenery/{}", part, look.name));
             // The level's own theme is dressed fully; the others, which show only when the
             // theme is changed, sparsely (every object costs time when the level is copied).
-            float spacing = i == std::min(static_cast<int>(s_.theme), 3) ? 13.f : 28.f;
+            float spacing = i == std::min(static_cast<int>(*s_.theme), 3) ? 13.f : 28.f;
             variants.push_back({{"name", look.name}, {"children", Pieces(look, line, spacing)}});
         }
         return {{"name", "Scenery"},

@@ -7,6 +7,7 @@
 #include "track/environment.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tools {
@@ -18,7 +19,8 @@ struct LevelSkeleton {
     int slides = 1;
     int airLines = 1;
     float speed = 10.f;
-    EnvironmentTheme theme = EnvironmentTheme::BlueCity;
+    /// None: drawn from the seed among the first four, as a level's random theme is.
+    std::optional<EnvironmentTheme> theme;
     int healthyFoodPoints = 100;
     /// Balloons of a bonus flight at the end of the level (none: no bonus flight).
     int bonusBalloons = 0;

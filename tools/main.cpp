@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     make->add_option("--air-lines", skeleton.airLines, "air lines")->check(CLI::Range(0, 50));
     make->add_option("--speed", skeleton.speed, "run speed of every part")
         ->check(CLI::Range(1.f, 60.f));
-    make->add_option("--theme", skeleton.theme, "scenery theme")
+    make->add_option("--theme", skeleton.theme,
+                     "scenery theme (default: one of the first four, drawn from the seed)")
         ->transform(CLI::CheckedTransformer(themes));
     make->add_option("--healthy-food", skeleton.healthyFoodPoints,
                      "HealthyFoodPoints of the level (the wealth meter's full mark)")
