@@ -1,5 +1,7 @@
 #include "tools/content_checker.h"
 
+#include "tools/level_checks.h"
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/material.h"
@@ -53,8 +55,12 @@ std::vector<ContentProblem> checkContent(const std::filesystem::path& contentRoo
         engine::log::Capture capture;
         if (path.rfind("Materials/", 0) == 0) {
             if (!engine::loadMaterial(path)) problems.push_back({path, "not a material"});
-        } else if (!e.resources().loadObject(path)) {
+        } else if (const engine::GameObject* root = e.resources().loadObject(path); !root) {
             problems.push_back({path, "does not load"});
+        } else if (path.rfind("Levels/", 0) == 0) {
+            checkLevelBuild(path, *root, problems);
+        } else if (path.rfind("FinishLine_", 0) == 0) {
+            checkPartsBuild(path, *root, problems);
         }
         for (const auto& line : capture.entries())
             if (line.level != engine::log::Level::Info) problems.push_back({path, line.text});
