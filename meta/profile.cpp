@@ -1,6 +1,7 @@
 #include "meta/profile.h"
 
 #include "core/event_manager.h"
+#include "meta/shop_manager.h"
 
 #include <system_error>
 
@@ -98,9 +99,10 @@ void Profile::ClearUserData() {
         for (const char* name : {"user.dat", "shop_save"})
             std::filesystem::remove(folder / name, ec);
     }
-    // A live profile would write the old progress straight back at its next save.
+    // A live profile or shop would write the old progress straight back at its next save.
     if (Profile* live = e.world().findObjectOfType<Profile>(true)) {
         live->LoadData();
         live->needSave = false;
     }
+    if (ShopManager* shop = e.world().findObjectOfType<ShopManager>(true)) shop->Init();
 }

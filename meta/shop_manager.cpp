@@ -49,10 +49,12 @@ bool ShopSave::FromJson(const std::string& text, ShopSave& out) {
 void ShopManager::Init() {
     shopData = engine::resources().load<ShopData>("ShopData");
     engine::KeyValueStore& store = engine::Engine::current().store();
-    bool loaded = false;
     if (store.hasKey(SAVE_NAME)) {
-        loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data);
+        bool loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data);
         if (!loaded) data = ShopSave{};
+        bool damaged = DropUnusableNames(data) || !loaded;
+        // Every record the shop writes owns a skin: one that owns none was damaged too.
+        if (damaged || data.owned.empty()) RepairRecord();
     } else {
         data = ShopSave{};
         if (data.owned.empty() && shopData && !shopData->skinList.empty()) {
@@ -62,6 +64,28 @@ void ShopManager::Init() {
         engine::log::warn("Init shop data!");
     }
     Initialized = true;
+}
+
+bool ShopManager::DropUnusableNames(ShopSave& record) {
+    bool dropped = false;
+    for (auto* list : {&record.owned, &record.newUnlocks, &record.rvLocks})
+        dropped |= std::erase_if(*list, [](const std::string& n) { return !PlainName(n); }) > 0;
+    if (!record.currentSkin.empty() && !PlainName(record.currentSkin)) {
+        record.currentSkin.clear();
+        dropped = true;
+    }
+    return dropped;
+}
+
+void ShopManager::RepairRecord() {
+    engine::log::error(
+        "Stored shop record '{}' is damaged; the shop keeps the skins it could read and gives "
+        "back the first skin",
+        SAVE_NAME);
+    if (!shopData || shopData->skinList.empty()) return;
+    const std::string& first = shopData->skinList.front();
+    if (!contains(data.owned, first)) data.owned.insert(data.owned.begin(), first);
+    if (!contains(data.owned, data.currentSkin)) data.currentSkin = first;
 }
 
 std::string ShopManager::CurrentSkin() {
@@ -150,7 +174,7 @@ std::string ShopManager::RandomRewardSkin() {
 }
 
 bool ShopManager::PlainName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
+    return !name.empty() && name.size() <= kMaxNameBytes && name.find('/') == std::string::npos &&
            engine::Resources::isSafePath(name);
 }
 

@@ -64,5 +64,11 @@ private:
     void EnsureInit() {
         if (!Initialized) Init();
     }
+    /// A skin name is a file name: no folders, at most this long.
+    static constexpr size_t kMaxNameBytes = 255;
     static bool PlainName(const std::string& name);
+    /// Takes out of a stored record every name that is no skin name; true when there was one.
+    static bool DropUnusableNames(ShopSave& record);
+    /// A damaged record keeps what could be read, owns the first skin and wears a skin owned.
+    void RepairRecord();
 };

@@ -98,4 +98,22 @@ TEST_F(ScriptedSession, AScriptStillRunningAtTheTimeLimitSaysSo) {
     EXPECT_EQ(s["frames"], 480);
 }
 
+TEST_F(ScriptedSession, TheShopOpensFromTheHomeScreenAndLeadsBackToIt) {
+    json s = play(R"({"steps": [
+        {"wait": "CCPAScene"},
+        {"after": 0.5, "tap": "ConsentCanvas/Card/Agree"},
+        {"wait": "Home"},
+        {"after": 0.5, "tap": "HomeCanvas/Shop"},
+        {"wait": "Shop"},
+        {"after": 0.5, "drag": {"from": [900, 790], "to": [300, 790], "seconds": 0.3}},
+        {"after": 1, "tap": "ShopCanvas/Unlock"},
+        {"after": 0.5, "tap": "ShopCanvas/Close"},
+        {"wait": "Home"}
+      ], "then": 1})");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(s["scenes"].get<Names>(), (Names{"Main", "Gameplay", "CCPAScene", "Gameplay", "Home",
+                                               "Shop", "Gameplay", "Home"}));
+    EXPECT_EQ(s["profile"]["coins"], 0) << "nothing to pay an unlock with";
+}
+
 }  // namespace

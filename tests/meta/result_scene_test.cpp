@@ -251,8 +251,8 @@ TEST_F(ResultScreen, TheSixthOpeningFillsTheBarAndTheNewSkinComesBeforeTheChests
     step(2);
     EXPECT_TRUE(loaded("RewardSkin"));
     EXPECT_FALSE(loaded("Result"));
-    // Until the room is made, it leads back to the next run.
-    EXPECT_TRUE(tap("RoomCanvas/Continue"));
+    // Skipped, the room leads back to the next run.
+    EXPECT_TRUE(tap("RewardCanvas/Skip"));
     step(3);
     EXPECT_TRUE(loaded("Gameplay"));
     EXPECT_TRUE(loaded("Home"));

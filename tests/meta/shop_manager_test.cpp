@@ -72,14 +72,17 @@ TEST_F(ShopRecord, SkinNamesFromTheRecordNeverLeaveTheSkinsFolder) {
     EXPECT_EQ(logs.count(engine::log::Level::Warning, "not a plain name"), 2);
 }
 
-TEST_F(ShopRecord, AnUnreadableRecordGivesAnEmptyOneUntilTheNextChange) {
+TEST_F(ShopRecord, AnUnreadableRecordGivesAFreshShopUntilTheNextChange) {
     store.setString("shop_save", "not json");
     start(content.root());
-    EXPECT_EQ(shop().CurrentSkin(), "");
-    EXPECT_FALSE(shop().Owned("Bulldog"));
+    EXPECT_EQ(shop().CurrentSkin(), "Bulldog");
+    EXPECT_TRUE(shop().Owned("Bulldog"));
+    EXPECT_EQ(ShopManager::UNLOCK_RANDOM_PRICE(), 1500) << "not free for a shop that owns nothing";
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "shop_save"), 1);
+    EXPECT_EQ(store.getString("shop_save", ""), "not json") << "kept until the next change";
     shop().Unlock("C", true);
     EXPECT_EQ(store.getString("shop_save", ""),
-              R"({"owned":["C"],"newUnlocks":[],"rvLocks":[],"currentSkin":"C"})");
+              R"({"owned":["Bulldog","C"],"newUnlocks":[],"rvLocks":[],"currentSkin":"C"})");
 }
 
 }  // namespace

@@ -106,22 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ServerCase{"JunkJson",
                    [](LocalHttpServer& s) { s.answer("/ads.json", 200, "{frequency: 3"); }, false,
-                   "not valid JSON", 1},
+                   "not valid JSON", 0},
         ServerCase{"SignInPageInstead",
                    [](LocalHttpServer& s) {
                        s.answer("/ads.json", 200, "<html>Sign in</html>", "text/html");
                    },
-                   false, "not valid JSON", 1},
+                   false, "not valid JSON", 0},
         ServerCase{"NotAnObject", [](LocalHttpServer& s) { s.answer("/ads.json", 200, "[3]"); },
-                   false, "not a JSON object", 1},
+                   false, "not a JSON object", 0},
         ServerCase{"SeveralMegabytes",
                    [](LocalHttpServer& s) { s.answer("/ads.json", 200, severalMegabytes()); },
-                   false, "longer than 65536 bytes", 1},
+                   false, "longer than 65536 bytes", 0},
         // A good configuration in the body of an error is still an error.
         ServerCase{"ServerError",
                    [](LocalHttpServer& s) { s.answer("/ads.json", 500, R"({"frequency": 1})"); },
-                   false, "HTTP 500", 1},
-        ServerCase{"Refused", {}, true, "Ad configuration download failed", 1},
+                   false, "HTTP 500", 0},
+        ServerCase{"Refused", {}, true, "Ad configuration download failed", 0},
         // The total timeout ends it; the frames kept coming all the while.
         ServerCase{"NeverAnswers", [](LocalHttpServer& s) { s.hang("/ads.json"); }, false,
                    "timed out", 30}),

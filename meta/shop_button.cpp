@@ -1,0 +1,47 @@
+#include "meta/shop_button.h"
+
+#include "engine/tween/tween.h"
+#include "meta/scene_master.h"
+#include "meta/shop_manager.h"
+
+ENGINE_REGISTER_COMPONENT(ShopButton, "ShopButton");
+
+namespace {
+constexpr float kLoadingTime = 1.5f;
+constexpr float kPulseScale = 1.2f;
+constexpr float kPulseTime = 0.45f;
+}  // namespace
+
+void ShopButton::visitFields(engine::FieldVisitor& v) {
+    v.field("noticeAnimation", noticeAnimation);
+}
+
+void ShopButton::visitHandlers(engine::HandlerVisitor& v) {
+    v.handler("OpenShop", [this] { OpenShop(); });
+}
+
+void ShopButton::onEnable() {
+    try {
+        ShopManager* shop = ShopManager::Instance();
+        engine::GameObject* badge = noticeAnimation.get();
+        if (!badge) return;
+        bool notice = shop && shop->HasNew();
+        badge->setActive(notice);
+        engine::Transform& t = badge->transform();
+        engine::tween::killAll(t);
+        t.setLocalScale(engine::Vec3(1.f));
+        // Real time: the badge beats on while the run waits frozen.
+        if (notice)
+            engine::tween::scaleTo(t, kPulseScale, kPulseTime)
+                .setEase(engine::tween::Ease::InOutSine)
+                .setLoops(-1, engine::tween::LoopType::Yoyo)
+                .setRealtime();
+    } catch (...) {
+    }
+}
+
+void ShopButton::OpenShop() {
+    SceneMaster* master = SceneMaster::Instance();
+    master->ShowLoading(kLoadingTime, true);
+    master->OpenScene(std::string("Shop"));
+}
