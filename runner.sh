@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libcurl4-openssl-dev
   libcpp-httplib-dev libstb-dev libimgui-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0
   sox xvfb xauth
 )
 

@@ -1,6 +1,7 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
 #include "app/bot_input.h"
+#include "app/desktop_launch.h"
 #include "app/level_inspect.h"
 #include "app/script_run.h"
 #include "app/summary_json.h"
@@ -38,6 +39,9 @@ struct Options {
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
     std::string script;
+    std::string screenshot;
+    std::string scene;
+    std::string size = "720x1280";
 };
 
 /// Where the run keeps its progress.
@@ -151,6 +155,10 @@ int main(int argc, char** argv) {
                    "replay the timed input steps of this JSON file through the game's screens "
                    "from a fresh install (or --store) and print a summary with the scenes visited")
         ->check(CLI::ExistingFile);
+    app.add_option("--screenshot", o.screenshot,
+                   "render frame --frames of a run of --level, or of --scene, to this PNG");
+    app.add_option("--scene", o.scene, "with --screenshot: the scene to picture");
+    app.add_option("--size", o.size, "with --screenshot: picture size WxH (default 720x1280)");
     app.add_flag("--bot", o.bot, "let the built-in bot steer the headless level run");
     InspectOptions inspect;
     CLI::App* inspectCommand = addInspectCommand(app, inspect);
@@ -161,12 +169,47 @@ int main(int argc, char** argv) {
     const StoreUse use = !o.store.empty() ? StoreUse::Named
                          : tool           ? StoreUse::Throwaway
                                           : StoreUse::Players;
+    EngineSetup setup{o.content, o.settings, o.seed};
+    if (!o.screenshot.empty()) {
+        ScreenshotRequest request;
+        request.file = o.screenshot;
+        request.level = o.level;
+        if (!o.scene.empty()) request.scene = o.scene;
+        request.frames = o.frames.value_or(60);
+        request.maxSeconds = o.maxSeconds;
+        if (!parseSize(o.size, request.width, request.height)) {
+            std::cerr << "--size must be WIDTHxHEIGHT, for example 720x1280" << std::endl;
+            return 2;
+        }
+        if (!request.level && !request.scene) {
+            std::cerr << "--screenshot needs --level N or --scene NAME" << std::endl;
+            return 2;
+        }
+        engine::log::setQuiet(true);
+        return takeScreenshot(setup, request);
+    }
+
     engine::log::setQuiet(!o.frames);
     if (*inspectCommand) return runInspect(o, inspect);
     if (o.frames) return runFrames(o, use);
     if (!o.script.empty()) return runScriptFile(o, use);
-    // This build has no window yet: the player's current level is played headless.
-    if (use == StoreUse::Players)
+    bool windowTried = !o.headless && !o.level;
+    if (windowTried) {
+        std::string why;
+        WindowOutcome outcome;
+        {
+            auto store = openStore(o, use);
+            engine::log::setQuiet(false);
+            outcome = playInWindow(setup, store->store(), store->folder(), why);
+            engine::log::setQuiet(true);
+        }
+        if (outcome == WindowOutcome::Played) return 0;
+        if (outcome == WindowOutcome::Failed) {
+            std::cerr << "The game could not be shown: " << why << std::endl;
+            return 1;
+        }
+    }
+    if (use == StoreUse::Players || windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
     return runLevel(o, use);
 }

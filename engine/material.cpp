@@ -21,6 +21,24 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& cache() {
     }
     return c;
 }
+Vec2 readPair(const nlohmann::json& j, Vec2 fallback) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
+// A slot is a picture path, or {"texture": path, "scale": [u, v], "offset": [u, v]}.
+void readSlot(const nlohmann::json& value, TextureSlot& slot) {
+    if (value.is_string()) {
+        slot.texture = value.get<std::string>();
+    } else if (value.is_object()) {
+        if (auto t = value.find("texture"); t != value.end() && t->is_string())
+            slot.texture = t->get<std::string>();
+        if (auto sc = value.find("scale"); sc != value.end()) slot.scale = readPair(*sc, slot.scale);
+        if (auto of = value.find("offset"); of != value.end())
+            slot.offset = readPair(*of, slot.offset);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Material> loadMaterial(std::string_view path) {
@@ -39,9 +57,10 @@ std::shared_ptr<Material> loadMaterial(std::string_view path) {
                             col->at(2).get<float>(),
                             col->size() > 3 ? col->at(3).get<float>() : 1.f};
             }
+            if (auto e = j.find("emission"); e != j.end() && e->is_number())
+                m->emission = std::clamp(e->get<float>(), 0.f, 1.f);
             if (auto tex = j.find("textures"); tex != j.end() && tex->is_object()) {
-                for (auto& [slot, value] : tex->items())
-                    if (value.is_string()) m->textures[slot].texture = value.get<std::string>();
+                for (auto& [slot, value] : tex->items()) readSlot(value, m->textures[slot]);
             }
         }
     }

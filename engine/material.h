@@ -22,6 +22,8 @@ struct Material {
     std::string name;
     Color color = Color::white();
     std::map<std::string, TextureSlot, std::less<>> textures;  // "_MainTex", "_MainTex2", ...
+    /// 0: lit by the lights; 1: shows its colour whatever the light (glows, sky shapes).
+    float emission = 0.f;
     bool hasTexture(std::string_view slot) const { return textures.count(slot) > 0; }
 };
 

@@ -41,8 +41,14 @@ public:
 };
 
 /// Built-in shapes a content object can name instead of a mesh made in code.
-enum class PrimitiveType { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad };
-ENGINE_ENUM_NAMES(PrimitiveType, "None", "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad")
+enum class PrimitiveType { None, Cube, Sphere, Cylinder, Capsule, Plane, Quad, Cone };
+ENGINE_ENUM_NAMES(PrimitiveType, "None", "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad",
+                  "Cone")
+
+/// The shared mesh of a built-in shape, built on first use; null for None. Sizes: cube 1 on
+/// each side, sphere 1 across, cylinder and capsule 1 across and 2 high, plane 10 by 10 facing
+/// up, quad 1 by 1 facing -z; all centred on the origin.
+const std::shared_ptr<Mesh>& primitiveMesh(PrimitiveType type);
 
 /// Holds the mesh that the renderer on the same object draws.
 class MeshFilter : public Component {
@@ -54,6 +60,8 @@ public:
 
     const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
     void setSharedMesh(std::shared_ptr<Mesh> mesh) { sharedMesh_ = std::move(mesh); }
+    /// What a renderer draws: the mesh set in code, else the named built-in shape, else null.
+    const std::shared_ptr<Mesh>& mesh() const;
 
 private:
     std::shared_ptr<Mesh> sharedMesh_;

@@ -14,9 +14,9 @@ std::string Prefab(const std::string& path, const std::string& element, float po
 void ElementRun::SetUp() {
     RunTest::SetUp();
     const std::filesystem::path real = RUNNER_CONTENT_DIR;
-    for (const char* folder : {"Elements", "Materials"})
-        std::filesystem::copy(real / folder, content.root() / folder,
-                              std::filesystem::copy_options::recursive);
+    // The run fixture has brought the materials already.
+    std::filesystem::copy(real / "Elements", content.root() / "Elements",
+                          std::filesystem::copy_options::recursive);
     std::filesystem::copy(real / "GameConst.json", content.root() / "GameConst.json");
     writeFinishLines(30.f);
 }

@@ -6,17 +6,13 @@
 #include "support/run_fixture.h"
 #include "track/finish_stage.h"
 
-#include <filesystem>
 
 namespace {
 
 class HouseLooks : public testing_support::RunTest {
 protected:
     void SetUp() override {
-        RunTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(RUNNER_CONTENT_DIR) / "Materials",
-                              content.root() / "Materials",
-                              std::filesystem::copy_options::recursive);
+        RunTest::SetUp();  // the scene's materials come with it
         writeLevel(1, {{"A", 10, 10}});
         loadRun(1);
     }

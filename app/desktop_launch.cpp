@@ -1,0 +1,112 @@
+#include "app/desktop_launch.h"
+
+#include "app/bot_input.h"
+
+#include "core/run_session.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "meta/settings.h"
+#include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/offscreen_canvas.h"
+#include "platform/desktop/sdl_video.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/run_store.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace {
+
+// Frames drawn ahead of a picture, so that motion and particles have run in.
+constexpr int kWarmFrames = 45;
+
+std::unique_ptr<engine::Engine> makeEngine(const EngineSetup& setup, engine::Services services,
+                                           const std::filesystem::path& dataFolder) {
+    engine::EngineOptions options;
+    options.contentRoot = setup.content;
+    options.seed = setup.seed;
+    auto e = std::make_unique<engine::Engine>(std::move(services), options);
+    e->app().setPersistentDataPath(dataFolder);
+    if (!setup.settings.empty()) e->app().load(setup.settings);
+    return e;
+}
+
+}  // namespace
+
+WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
+                           const std::filesystem::path& dataFolder, std::string& why) {
+    if (!platform::desktop::openDisplay(why)) return WindowOutcome::NoDisplay;
+    platform::desktop::DesktopPlatform::Options options;
+    options.contentRoot = setup.content;
+    options.dataFolder = dataFolder;
+    auto desktop = platform::desktop::DesktopPlatform::open(options, why);
+    if (!desktop) return WindowOutcome::NoDisplay;
+    WindowOutcome outcome = WindowOutcome::Failed;
+    {
+        auto e = makeEngine(setup, desktop->services(&store), dataFolder);
+        if (desktop->attach(*e)) {
+            e->world().loadScene("Main");
+            desktop->run(*e);
+            outcome = WindowOutcome::Played;
+        } else {
+            why = "the graphics driver cannot draw the game";
+        }
+    }
+    return outcome;
+}
+
+int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
+    platform::headless::RunStore store;
+    platform::headless::HeadlessPlatform headless;
+    headless.setStore(&store.store());
+    auto e = makeEngine(setup, headless.services(), store.folder());
+    engine::Vec2 size{float(request.width), float(request.height)};
+    e->input().mutableState().screenSize = size;
+
+    std::string why;
+    auto canvas = platform::desktop::OffscreenCanvas::open(*e, why);
+    if (!canvas) {
+        std::cerr << "No OpenGL 3.3 context for the picture: " << why << std::endl;
+        return 3;
+    }
+    // A fresh store stands for a player who has consented, so that runs can start.
+    Settings::isCCPA_GDPR(true);
+    int frames = std::max(request.frames, 1);
+    auto frame = [&](int i, auto&& stepOnce) {
+        stepOnce();
+        if (i >= frames - kWarmFrames && i < frames - 1) canvas->draw(size);
+    };
+    if (request.level) {
+        // A run as a player plays it: the shipped levels ask for steering.
+        bot::RunBot bot;
+        headless.input.script = botInput(bot);
+        RunSession session(request.level, request.maxSeconds);
+        bool running = true;
+        for (int i = 0; i < frames; ++i)
+            frame(i, [&] {
+                // Past the end of the run the screens after it go on.
+                if (running)
+                    running = session.step();
+                else
+                    e->step();
+            });
+    } else {
+        // The boot scene first, as the game starts; then the scene asked for over it.
+        e->world().loadScene("Main");
+        if (request.scene && *request.scene != "Main") e->world().loadScene(*request.scene);
+        for (int i = 0; i < frames; ++i) frame(i, [&] { e->step(); });
+    }
+    if (!canvas->capture(size, request.file)) return 1;
+    return 0;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view s, int& out) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size() && out >= 16 && out <= 8192;
+    };
+    std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}

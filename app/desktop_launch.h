@@ -1,0 +1,43 @@
+#pragma once
+// The desktop ways of running the game: in a window, and as pictures taken offscreen.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+class KeyValueStore;
+}
+
+struct EngineSetup {
+    std::filesystem::path content;
+    std::string settings;  // overriding settings file, or empty
+    uint64_t seed = 0x5eed;
+};
+
+/// What `playInWindow` came to.
+enum class WindowOutcome { Played, NoDisplay, Failed };
+
+/// Plays the game in a window on `store`, keeping other files (analytics) in `dataFolder`.
+/// Where no display can show a window nothing is started and NoDisplay is answered (with
+/// `why`).
+WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
+                           const std::filesystem::path& dataFolder, std::string& why);
+
+struct ScreenshotRequest {
+    std::filesystem::path file;
+    std::optional<int> level;     // a run of this level...
+    std::optional<std::string> scene;  // ...or this scene
+    int frames = 60;              // the frame pictured
+    int width = 720;
+    int height = 1280;
+    float maxSeconds = 600.f;
+};
+
+/// Renders the requested frame to a PNG with a fresh store. Returns the process exit code:
+/// 0 written, 1 failed, 3 no OpenGL context (said on stderr).
+int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request);
+
+/// Parses "WxH" (each 16 to 8192); false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);

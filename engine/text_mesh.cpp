@@ -1,0 +1,7 @@
+#include "engine/text_mesh.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(TextMesh, "TextMesh");
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "platform/desktop/desktop_platform.h"
+
+#include "engine/log.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace platform::desktop {
+
+namespace {
+constexpr float kLongestFrame = 0.1f;  // a stall is not a jump across the level
+}
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const Options& options,
+                                                       std::string& error) {
+    std::unique_ptr<DesktopPlatform> p(new DesktopPlatform);
+    p->window_ = GlWindow::open(options.window, error);
+    if (!p->window_) return nullptr;
+    p->input_ = std::make_unique<SdlInput>();
+    p->audio_ = std::make_unique<SdlAudio>(options.contentRoot / "Sounds");
+    p->analytics_ = std::make_unique<FileAnalytics>(options.dataFolder / "analytics.jsonl");
+    p->refreshSizes();
+    return p;
+}
+
+DesktopPlatform::~DesktopPlatform() {
+    renderer_.reset();
+}
+
+engine::Services DesktopPlatform::services(engine::KeyValueStore* store) {
+    engine::Services s;
+    s.input = input_.get();
+    s.audio = audio_.get();
+    s.store = store;
+    s.engineAnalytics = analytics_.get();
+    s.servicesAnalytics = analytics_.get();
+    s.appAnalytics = analytics_.get();
+    s.frameClock = [this] { return frameClock(); };
+    s.present = [this] { present(); };
+    return s;
+}
+
+bool DesktopPlatform::attach(engine::Engine& engine) {
+    engine_ = &engine;
+    renderer_ = std::make_unique<Renderer>(engine.resources());
+    if (!renderer_->valid()) {
+        renderer_.reset();
+        return false;
+    }
+    return true;
+}
+
+void DesktopPlatform::refreshSizes() {
+    float dpi = 96.f;
+    float ddpi = 0.f;
+    int display = SDL_GetWindowDisplayIndex(window_->sdl());
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f)
+        dpi = ddpi;
+    input_->setSizes(window_->windowSize(), window_->drawableSize(), dpi);
+}
+
+float DesktopPlatform::frameClock() {
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    int target = engine_ ? engine_->time().targetFrameRate() : -1;
+    if (lastFrame_ == 0) {
+        lastFrame_ = SDL_GetPerformanceCounter();
+        return target > 0 ? 1.f / float(target) : engine::Time::kHeadlessFrame;
+    }
+    // Vsync usually holds the pace; the cap keeps it on fast screens and without vsync.
+    if (target > 0) {
+        double budget = 1.0 / target;
+        for (;;) {
+            double spent = double(SDL_GetPerformanceCounter() - lastFrame_) / double(frequency);
+            if (spent >= budget - 0.0005) break;
+            if (budget - spent > 0.002) SDL_Delay(Uint32((budget - spent) * 1000.0) - 1);
+        }
+    }
+    uint64_t now = SDL_GetPerformanceCounter();
+    float seconds = float(double(now - lastFrame_) / double(frequency));
+    lastFrame_ = now;
+    return std::min(seconds, kLongestFrame);
+}
+
+void DesktopPlatform::present() {
+    if (!renderer_ || !engine_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->draw(*engine_, window_->drawableSize());
+    window_->swap();
+}
+
+void DesktopPlatform::setPaused(engine::Engine& engine, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) input_->releaseAll();
+    engine.pause(paused);
+    // The time spent away is not a frame.
+    lastFrame_ = 0;
+}
+
+bool DesktopPlatform::pumpEvents(engine::Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        return false;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised_ = false;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        refreshSizes();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    window_->toggleFullscreen();
+                    refreshSizes();
+                    break;
+                }
+                input_->handle(e);
+                break;
+            default:
+                input_->handle(e);
+                break;
+        }
+    }
+    setPaused(engine, !focused_ || minimised_);
+    return true;
+}
+
+void DesktopPlatform::run(engine::Engine& engine) {
+    while (!engine.hasQuit()) {
+        if (!pumpEvents(engine)) break;
+        if (paused_) {
+            // Keep the picture up (the window may be uncovered) without moving the game.
+            if (!minimised_) present();
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        engine.step();
+    }
+    engine.quit();
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,67 @@
+#pragma once
+// The desktop backend: a window with the renderer, SDL input, SDL2_mixer audio and the file
+// analytics, and the loop that steps the engine once per displayed frame at the boot
+// object's target frame rate. Losing focus or being minimised pauses the engine (the profile
+// saves on that notice) until the window comes back; closing the window quits cleanly.
+
+#include "engine/engine.h"
+#include "platform/desktop/file_analytics.h"
+#include "platform/desktop/gl_window.h"
+#include "platform/desktop/renderer.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/sdl_input.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform::desktop {
+
+class DesktopPlatform {
+public:
+    struct Options {
+        WindowOptions window;
+        std::filesystem::path contentRoot;
+        std::filesystem::path dataFolder;  // analytics file
+    };
+    /// Opens the window (SDL video must be initialised); null with `error` when it cannot.
+    static std::unique_ptr<DesktopPlatform> open(const Options& options, std::string& error);
+    ~DesktopPlatform();
+
+    /// Services for an engine, with the player's store.
+    engine::Services services(engine::KeyValueStore* store);
+    /// Makes the renderer for the engine (its resources); false when the GPU cannot draw.
+    bool attach(engine::Engine& engine);
+    /// Steps the engine until it quits or the window closes.
+    void run(engine::Engine& engine);
+
+    /// Handles the waiting events (input, focus, size, fullscreen key); false when the window
+    /// was closed.
+    bool pumpEvents(engine::Engine& engine);
+    /// Whether the game is held because the window is away.
+    bool paused() const { return paused_; }
+
+    SdlAudio& audio() { return *audio_; }
+    GlWindow& window() { return *window_; }
+
+private:
+    DesktopPlatform() = default;
+    void setPaused(engine::Engine& engine, bool paused);
+    float frameClock();
+    void present();
+    void refreshSizes();
+
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<FileAnalytics> analytics_;
+    std::unique_ptr<Renderer> renderer_;
+    engine::Engine* engine_ = nullptr;
+    bool focused_ = true;
+    bool minimised_ = false;
+    bool paused_ = false;
+    uint64_t lastFrame_ = 0;
+};
+
+}  // namespace platform::desktop

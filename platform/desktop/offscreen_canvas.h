@@ -1,0 +1,37 @@
+#pragma once
+// Pictures of the game without a window on screen: a hidden window's OpenGL context (through
+// the offscreen driver where there is no display) and the renderer, drawing into an offscreen
+// target of any size.
+
+#include "engine/engine.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform::desktop {
+
+class GlWindow;
+class Renderer;
+
+class OffscreenCanvas {
+public:
+    /// Null with `why` when no OpenGL 3.3 context can be made.
+    static std::unique_ptr<OffscreenCanvas> open(engine::Engine& engine, std::string& why);
+    ~OffscreenCanvas();
+
+    /// Draws the engine's frame at `size` without keeping it: the renderer's motion and
+    /// particles follow the game, so frames before a picture should be drawn too.
+    void draw(engine::Vec2 size);
+    /// Draws the frame and writes it as a PNG.
+    bool capture(engine::Vec2 size, const std::filesystem::path& file);
+    Renderer& renderer() { return *renderer_; }
+
+private:
+    OffscreenCanvas() = default;
+    engine::Engine* engine_ = nullptr;
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,33 @@
+#pragma once
+// Sound one-shots through SDL2_mixer. When no audio device opens, the dummy driver stands in,
+// and when even that fails every sound is dropped: the game goes on silently either way.
+
+#include "engine/audio.h"
+
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+struct Mix_Chunk;
+
+namespace platform::desktop {
+
+class SdlAudio final : public engine::AudioDevice {
+public:
+    /// Opens the device and loads every clip under `soundsFolder` ahead of play.
+    explicit SdlAudio(const std::filesystem::path& soundsFolder);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void playOneShot(const engine::AudioClip& clip, float volume) override;
+    /// "device", "dummy" (no sound card, mixing into nothing) or "silent" (no mixer at all).
+    const std::string& mode() const { return mode_; }
+
+private:
+    Mix_Chunk* chunk(const std::filesystem::path& file);
+    std::string mode_ = "silent";
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,215 @@
+#include "platform/desktop/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform::desktop {
+
+using engine::Key;
+
+namespace {
+
+constexpr float kStickDeadZone = 0.35f;
+
+bool keyOf(SDL_Keycode code, Key& out) {
+    switch (code) {
+        case SDLK_LEFT:
+        case SDLK_a:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+        case SDLK_d:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+SdlInput::~SdlInput() {
+    for (auto* c : controllers_) SDL_GameControllerClose(c);
+}
+
+void SdlInput::setSizes(engine::Vec2 window, engine::Vec2 drawable, float dpi) {
+    window_ = glm::max(window, engine::Vec2(1.f));
+    drawable_ = glm::max(drawable, engine::Vec2(1.f));
+    dpi_ = dpi;
+}
+
+engine::Vec2 SdlInput::toPixels(float x, float y) const {
+    engine::Vec2 scale = drawable_ / window_;
+    return {x * scale.x, drawable_.y - y * scale.y};
+}
+
+void SdlInput::setKey(Key key, bool down, Keys& held) {
+    if (down && !held[size_t(key)]) pressed_[size_t(key)] = true;
+    held[size_t(key)] = down;
+}
+
+void SdlInput::openController(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* c = SDL_GameControllerOpen(index)) controllers_.push_back(c);
+}
+
+void SdlInput::stickKeys() {
+    stick_[size_t(Key::Left)] = stickX_ < -kStickDeadZone;
+    stick_[size_t(Key::Right)] = stickX_ > kStickDeadZone;
+    stick_[size_t(Key::Up)] = stickY_ < -kStickDeadZone;
+    stick_[size_t(Key::Down)] = stickY_ > kStickDeadZone;
+}
+
+void SdlInput::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as touches; SDL's copies of them as mouse clicks are dropped.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            pointer_ = toPixels(float(e.button.x), float(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN && !mouseHeld_) pointerPressed_ = true;
+            if (e.type == SDL_MOUSEBUTTONUP && mouseHeld_) pointerReleased_ = true;
+            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (primaryFinger_ < 0) pointer_ = toPixels(float(e.motion.x), float(e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            engine::Vec2 p = {e.tfinger.x * drawable_.x, (1.f - e.tfinger.y) * drawable_.y};
+            int id = int(e.tfinger.fingerId);
+            auto it = std::find_if(touches_.begin(), touches_.end(),
+                                   [id](const engine::Touch& t) { return t.fingerId == id; });
+            if (e.type == SDL_FINGERDOWN) {
+                if (it == touches_.end() &&
+                    touches_.size() < size_t(engine::InputState::kMaxTouches))
+                    touches_.push_back({id, p, engine::Touch::Phase::Began});
+                if (primaryFinger_ < 0 && !mouseHeld_) {
+                    primaryFinger_ = e.tfinger.fingerId;
+                    pointerPressed_ = true;
+                }
+            } else if (it != touches_.end()) {
+                it->position = p;
+                it->phase = e.type == SDL_FINGERUP ? engine::Touch::Phase::Ended
+                                                   : engine::Touch::Phase::Moved;
+            }
+            if (e.tfinger.fingerId == primaryFinger_) {
+                pointer_ = p;
+                if (e.type == SDL_FINGERUP) {
+                    primaryFinger_ = -1;
+                    pointerReleased_ = true;
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key k;
+            if (!e.key.repeat && keyOf(e.key.keysym.sym, k))
+                setKey(k, e.type == SDL_KEYDOWN, keyboard_);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(controllers_, [&](SDL_GameController* c) {
+                bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == e.cdevice.which;
+                if (gone) SDL_GameControllerClose(c);
+                return gone;
+            });
+            pad_ = {};
+            stickX_ = stickY_ = 0.f;
+            stickKeys();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: setKey(Key::Left, down, pad_); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: setKey(Key::Right, down, pad_); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: setKey(Key::Up, down, pad_); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: setKey(Key::Down, down, pad_); break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    setKey(Key::Space, down, pad_);
+                    setKey(Key::Enter, down, pad_);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START: setKey(Key::Enter, down, pad_); break;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK: setKey(Key::Escape, down, pad_); break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            float v = float(e.caxis.value) / 32767.f;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = v;
+            Keys before = stick_;
+            stickKeys();
+            for (size_t k = 0; k < stick_.size(); ++k)
+                if (stick_[k] && !before[k]) pressed_[k] = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlInput::releaseAll() {
+    if (mouseHeld_ || primaryFinger_ >= 0) pointerReleased_ = true;
+    mouseHeld_ = false;
+    primaryFinger_ = -1;
+    touches_.clear();
+    keyboard_ = pad_ = stick_ = {};
+    stickX_ = stickY_ = 0.f;
+}
+
+void SdlInput::poll(engine::InputState& state) {
+    state.screenSize = drawable_;
+    state.dpi = dpi_;
+    bool held = mouseHeld_ || primaryFinger_ >= 0;
+    // A press and release within one frame shows as one held frame, released in the next.
+    bool tap = pointerPressed_ && pointerReleased_ && !held;
+    state.pointerHeld = held || tap;
+    state.pointerPressed = pointerPressed_;
+    state.pointerReleased = pointerReleased_ && !tap;
+    state.pointerPosition = pointer_;
+    pointerPressed_ = false;
+    pointerReleased_ = tap;
+
+    state.touchCount = int(touches_.size());
+    for (size_t i = 0; i < touches_.size(); ++i) state.touches[i] = touches_[i];
+    // Phases move on: a new touch is stationary next frame, an ended one is gone.
+    std::erase_if(touches_, [](const engine::Touch& t) {
+        return t.phase == engine::Touch::Phase::Ended;
+    });
+    for (auto& t : touches_) t.phase = engine::Touch::Phase::Stationary;
+
+    for (size_t k = 0; k < size_t(Key::Count); ++k) {
+        state.keyHeld[k] = keyboard_[k] || pad_[k] || stick_[k] || pressed_[k];
+        state.keyDown[k] = pressed_[k];
+    }
+    pressed_ = {};
+}
+
+}  // namespace platform::desktop

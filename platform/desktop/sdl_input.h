@@ -1,0 +1,56 @@
+#pragma once
+// Player input from SDL events: the mouse is the primary pointer (a held button drags), touch
+// fingers are touches and the first one also drives the pointer, the arrow keys and space are
+// keys, and a game controller steers with its stick or d-pad and jumps and confirms with its
+// south button. Presses shorter than a frame are still seen for one frame.
+
+#include "engine/input.h"
+
+#include <array>
+#include <vector>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace platform::desktop {
+
+class SdlInput final : public engine::InputSource {
+public:
+    ~SdlInput() override;
+    /// Takes one input event; other events are ignored.
+    void handle(const SDL_Event& event);
+    /// Sizes for turning window positions into picture pixels (origin bottom left).
+    void setSizes(engine::Vec2 window, engine::Vec2 drawable, float dpi);
+    /// Releases everything held (the window lost focus).
+    void releaseAll();
+
+    void poll(engine::InputState& state) override;
+
+private:
+    using Keys = std::array<bool, size_t(engine::Key::Count)>;
+    engine::Vec2 toPixels(float x, float y) const;
+    void setKey(engine::Key key, bool down, Keys& held);
+    void openController(int index);
+    void stickKeys();
+
+    engine::Vec2 window_{1.f};
+    engine::Vec2 drawable_{1.f};
+    float dpi_ = 96.f;
+
+    bool mouseHeld_ = false;
+    bool pointerPressed_ = false;
+    bool pointerReleased_ = false;
+    engine::Vec2 pointer_{0.f};
+    std::vector<engine::Touch> touches_;
+    long long primaryFinger_ = -1;
+
+    Keys keyboard_{};
+    Keys pad_{};
+    Keys stick_{};
+    Keys pressed_{};
+    std::vector<_SDL_GameController*> controllers_;
+    float stickX_ = 0.f;
+    float stickY_ = 0.f;
+};
+
+}  // namespace platform::desktop

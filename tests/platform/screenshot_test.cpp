@@ -1,0 +1,140 @@
+// Pictures of the game made by the runner's screenshot command on the offscreen video driver
+// (software OpenGL, no display), checked loosely: something is drawn, the road lies across
+// the bottom of a run and the screens' widgets show at the top.
+
+#include "platform/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
+
+    struct Rgb {
+        float r, g, b;
+    };
+    Rgb at(float fx, float fy) const {  // fractions of the width and height, from the top left
+        int x = std::clamp(int(fx * width), 0, width - 1);
+        int y = std::clamp(int(fy * height), 0, height - 1);
+        const unsigned char* p = pixels.get() + (size_t(y) * width + x) * 3;
+        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f};
+    }
+    /// Spread of brightness over a grid of samples.
+    float brightnessSpread() const {
+        float lo = 1.f, hi = 0.f;
+        for (int i = 0; i < 32; ++i)
+            for (int j = 0; j < 32; ++j) {
+                Rgb c = at((i + 0.5f) / 32.f, (j + 0.5f) / 32.f);
+                float v = (c.r + c.g + c.b) / 3.f;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        return hi - lo;
+    }
+    /// Share of pixels in rows [top, bottom) (fractions) that pass `test`.
+    template <class Test>
+    float share(float top, float bottom, Test test) const {
+        int y0 = int(top * height), y1 = int(bottom * height), n = 0, hits = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width; ++x, ++n) {
+                const unsigned char* p = pixels.get() + (size_t(y) * width + x) * 3;
+                hits += test(Rgb{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f});
+            }
+        return n ? float(hits) / float(n) : 0.f;
+    }
+};
+
+class Screenshots : public ::testing::Test {
+protected:
+    /// Runs the screenshot command; skips the test when no OpenGL context can be made.
+    Picture take(const std::string& args) {
+        std::string file = (dir / "shot.png").string();
+        std::string command = "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 " +
+                              std::string(RUNNER_BINARY) + " --screenshot " + file +
+                              " --size 360x640 " + args + " 2>/dev/null";
+        int status = std::system(command.c_str());
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        Picture p;
+        if (code == 3) {
+            skipped = true;
+            return p;
+        }
+        EXPECT_EQ(code, 0) << command;
+        int channels = 0;
+        p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &channels, 3));
+        EXPECT_TRUE(p.pixels) << "no picture was written";
+        return p;
+    }
+
+    testing_support::TempDir dir;
+    bool skipped = false;
+};
+
+#define SKIP_WITHOUT_GL()                                                                   \
+    if (skipped) GTEST_SKIP() << "No OpenGL 3.3 context can be made here (offscreen driver " \
+                                 "and Mesa's software renderer are needed)"
+
+bool skyBlue(Picture::Rgb c) {
+    return c.b - c.r > 0.2f;
+}
+
+// Widgets are drawn white, or in the strong colours of the meter; the sky is never that pale.
+bool widgetLike(Picture::Rgb c) {
+    bool white = c.r > 0.92f && c.g > 0.92f && c.b > 0.92f;
+    bool warm = c.r > 0.8f && c.b < 0.45f;
+    return white || warm;
+}
+
+TEST_F(Screenshots, ARunInProgressShowsTheRoadBelowAndTheHudAbove) {
+    // Past the start-up screen, which covers the first five seconds.
+    Picture p = take("--level 1 --frames 500");
+    SKIP_WITHOUT_GL();
+    ASSERT_TRUE(p.pixels);
+    EXPECT_EQ(p.width, 360);
+    EXPECT_EQ(p.height, 640);
+    EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
+    // The road runs towards the camera under the runner: its pale surface fills both lower
+    // corners' inner parts, where the sky cannot be.
+    for (float x : {0.25f, 0.75f}) {
+        Picture::Rgb c = p.at(x, 0.95f);
+        EXPECT_FALSE(skyBlue(c)) << "no road at the bottom (" << x << ")";
+        EXPECT_GT(c.r + c.g + c.b, 1.5f) << "the road is dark at " << x;
+    }
+    EXPECT_TRUE(skyBlue(p.at(0.5f, 0.02f))) << "no sky above";
+    EXPECT_GT(p.share(0.f, 0.2f, widgetLike), 0.002f) << "no HUD at the top";
+    EXPECT_LT(p.share(0.8f, 1.f, widgetLike), 0.5f);
+}
+
+TEST_F(Screenshots, TheScreenOverTheRunBeforeItStartsIsDrawn) {
+    Picture p = take("--scene Gameplay --frames 60");
+    SKIP_WITHOUT_GL();
+    ASSERT_TRUE(p.pixels);
+    EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
+    EXPECT_FALSE(skyBlue(p.at(0.5f, 0.95f))) << "no road below the runner";
+}
+
+TEST_F(Screenshots, TheEndOfARunIsDrawn) {
+    Picture p = take("--level 1 --frames 3300");
+    SKIP_WITHOUT_GL();
+    ASSERT_TRUE(p.pixels);
+    EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
+}
+
+TEST_F(Screenshots, ABadSizeIsRefusedWithoutAPicture) {
+    std::string file = (dir / "bad.png").string();
+    std::string command = std::string(RUNNER_BINARY) + " --screenshot " + file +
+                          " --level 1 --size 12by7 2>/dev/null";
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace

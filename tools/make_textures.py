@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Makes the game's textures as PNG files under content/Textures/. Every picture is drawn
+from formulas, so running this again gives the same files."""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Textures")
+
+
+def write_png(name, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            r, g, b, a = (max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
+            rows += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    with open(os.path.join(OUT, name + ".png"), "wb") as f:
+        f.write(png)
+
+
+def smooth(edge0, edge1, x):
+    t = max(0.0, min(1.0, (x - edge0) / (edge1 - edge0)))
+    return t * t * (3 - 2 * t)
+
+
+def road(x, y):
+    # Across the road (u) run a bright kerb band at each edge and two faint lane lines; along
+    # it (v) soft tiles, so speed reads at a glance.
+    u = (x + 0.5) / 128.0
+    v = (y + 0.5) / 128.0
+    edge = max(smooth(0.07, 0.05, u), smooth(0.93, 0.95, u))
+    lane = max(smooth(0.02, 0.0, abs(u - 1 / 3)), smooth(0.02, 0.0, abs(u - 2 / 3)))
+    dash = 1.0 if (v % 1.0) < 0.55 else 0.0
+    seam = smooth(0.03, 0.0, 0.5 - abs((v * 2) % 1.0 - 0.5))
+    shade = 0.84 - 0.06 * seam
+    c = [shade] * 3
+    c = [ci * (1 - 0.6 * lane * dash) + 0.6 * lane * dash for ci in c]
+    c = [ci * (1 - edge) + edge for ci in c]
+    return (*c, 1.0)
+
+
+def windows(x, y):
+    # A facade: rows of lit and dark windows between floors.
+    cx, cy = x % 16, y % 16
+    col, row = x // 16, y // 16
+    glass = 2 <= cx <= 13 and 3 <= cy <= 12
+    lit = ((col * 7 + row * 13) % 5) < 2
+    if glass:
+        k = 1.0 if lit else 0.55
+        return (0.75 * k + 0.25, 0.85 * k + 0.15, 1.0 * k, 1.0)
+    return (0.72, 0.74, 0.8, 1.0)
+
+
+def water(x, y, phase):
+    u = x / 128.0 * 2 * math.pi
+    v = y / 128.0 * 2 * math.pi
+    w = 0.5 + 0.25 * math.sin(u * 2 + math.sin(v * 3 + phase)) + 0.25 * math.sin(v * 4 + u + phase)
+    crest = smooth(0.82, 0.95, w)
+    return (0.55 + 0.45 * crest, 0.75 + 0.25 * crest, 0.95 + 0.05 * crest, 1.0)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png("Road", 128, 128, road)
+    write_png("Windows", 128, 128, windows)
+    write_png("Water", 128, 128, lambda x, y: water(x, y, 0.0))
+    write_png("Water2", 128, 128, lambda x, y: water(y, x, 1.7))
+
+
+if __name__ == "__main__":
+    main()
