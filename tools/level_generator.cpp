@@ -30,6 +30,7 @@ struct ThemeLook {
     engine::Color sky;
     float fogStart, fogEnd;
     const char* roadTop;
+    const char* roadSide;
     const char* ground;
     std::vector<Piece> pieces;
 };
@@ -41,6 +42,7 @@ const ThemeLook& Look(EnvironmentTheme theme) {
          60.f,
          220.f,
          "Materials/Road/BlueCityTop",
+         "Materials/Road/BlueCitySide",
          "Scenery/BlueCity/Ground",
          {{"Scenery/BlueCity/Tower", 5, 8, 16, 34, 1, false},
           {"Scenery/BlueCity/Block", 8, 12, 5, 10, 1, false},
@@ -50,6 +52,7 @@ const ThemeLook& Look(EnvironmentTheme theme) {
          45.f,
          180.f,
          "Materials/Road/PurpleCityTop",
+         "Materials/Road/PurpleCitySide",
          "Scenery/PurpleCity/Ground",
          {{"Scenery/PurpleCity/Tower", 5, 8, 18, 38, 1, false},
           {"Scenery/PurpleCity/Spire", 2, 3, 20, 32, 2, false},
@@ -59,6 +62,7 @@ const ThemeLook& Look(EnvironmentTheme theme) {
          70.f,
          240.f,
          "Materials/Road/AbstractTop",
+         "Materials/Road/AbstractSide",
          "Scenery/Abstract/Ground",
          {{"Scenery/Abstract/Orb", 4, 8, 4, 8, 1, true},
           {"Scenery/Abstract/Cube", 3, 6, 3, 6, 1, true},
@@ -68,6 +72,7 @@ const ThemeLook& Look(EnvironmentTheme theme) {
          55.f,
          200.f,
          "Materials/Road/ConeAbstractTop",
+         "Materials/Road/ConeAbstractSide",
          "Scenery/ConeAbstract/Ground",
          {{"Scenery/ConeAbstract/Spire", 2, 4, 14, 30, 2, false},
           {"Scenery/ConeAbstract/Column", 3, 5, 6, 14, 2, false},
@@ -77,6 +82,7 @@ const ThemeLook& Look(EnvironmentTheme theme) {
          65.f,
          230.f,
          "Materials/Road/WaterTop",
+         "Materials/Road/WaterSide",
          "Scenery/Water/Sea",
          {{"Scenery/Water/Buoy", 1, 1.5f, 2, 3, 2, false},
           {"Scenery/Water/Rock", 3, 7, 2, 4, 1, false},
@@ -211,8 +217,7 @@ private:
         if (std::string_view(type) == "GroupPath2") segment["offCurve"] = true;
         const ThemeLook& look = Look(*s_.theme);
         json renderer = {{"type", "MeshRenderer"},
-                         {"materials", json::array({look.roadTop, "Materials/RoadSide",
-                                                    look.roadTop})}};
+                         {"materials", json::array({look.roadTop, look.roadSide, look.roadTop})}};
         return {{"name", name},
                 {"components", json::array({segment, {{"type", "MeshFilter"}}, renderer})},
                 {"children", json::array({Scenery(name, points)})}};
