@@ -6,6 +6,7 @@
 #   bash runner.sh test                    build and run the whole test suite
 #   bash runner.sh sanitize                the test suite under AddressSanitizer + UBSan
 #   bash runner.sh bench [filter]          build and run the benchmarks
+#   bash runner.sh fuzz [SECONDS]          build the fuzz targets and run each for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,6 +18,7 @@ PACKAGES=(
   libcpp-httplib-dev libstb-dev libimgui-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0
   sox xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -37,6 +39,52 @@ install_missing() {
 build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+}
+
+# Seeds for the fuzz targets: the shipped content (each resource kind behind the byte that
+# picks it), the settings file and a few stored records.
+fuzz_seeds() {
+  local seeds=build-fuzz/seeds
+  rm -rf "$seeds"
+  mkdir -p "$seeds"/fuzz_resources "$seeds"/fuzz_settings
+  # In the order of the kinds in fuzz/fuzz_resources.cpp.
+  local kinds=(Levels/Level1 FinishLine_0 Scenes/Gameplay Scenes/Main Scenes/Home Scenes/Result
+               Skins/Bulldog ShopData GameConst Materials/RoadTop Settings Scenes/CCPAScene
+               Scenes/ChestRoom Scenes/RewardSkin)
+  local i
+  for i in "${!kinds[@]}"; do
+    { printf "\\$(printf '%03o' "$i")"; cat "content/${kinds[$i]}.json"; } \
+      >"$seeds/fuzz_resources/$i-$(basename "${kinds[$i]}")"
+  done
+  for i in content/Levels/*.json; do
+    { printf '\000'; cat "$i"; } >"$seeds/fuzz_resources/0-$(basename "$i")"
+  done
+  cp content/Settings.json "$seeds"/fuzz_settings/
+  cp -r fuzz/seeds/user_data "$seeds"/fuzz_user_data
+  cp -r fuzz/seeds/shop_save "$seeds"/fuzz_shop_save
+}
+
+# Runs every fuzz target for $1 seconds side by side; new inputs collect in build-fuzz/corpus.
+fuzz() {
+  local seconds="$1" failed=0 target
+  fuzz_seeds
+  for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
+    mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings build-fuzz/logs
+    nice ./build-fuzz/"$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
+      -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" \
+      >"build-fuzz/logs/$target.log" 2>&1 &
+  done
+  for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
+    wait -n || failed=1
+  done
+  for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
+    echo "$target: $(grep -h '^stat::number_of_executed_units' "build-fuzz/logs/$target.log")"
+  done
+  if [ "$failed" -ne 0 ]; then
+    echo "A fuzz target failed; see build-fuzz/logs and build-fuzz/findings" >&2
+    exit 1
+  fi
 }
 
 command="${1:-}"
@@ -62,8 +110,13 @@ case "$command" in
     build default
     ./build/runner_bench ${1:+--benchmark_filter="$1"}
     ;;
+  fuzz)
+    install_missing
+    build fuzz
+    fuzz "${1:-60}"
+    ;;
   *)
-    echo "usage: bash runner.sh play|test|sanitize|bench" >&2
+    echo "usage: bash runner.sh play|test|sanitize|bench|fuzz" >&2
     exit 2
     ;;
 esac

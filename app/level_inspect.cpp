@@ -67,6 +67,10 @@ InspectReport inspectLevel(const std::string& source, int finishLine, bool json)
     }
     Level* level = engine::world().instantiate(*tree)->getComponent<Level>();
     level->Init(finishLine);
+    if (!level->Problem().empty()) {
+        report.text = source + ": " + level->Problem();
+        return report;
+    }
 
     ordered_json parts = ordered_json::array();
     std::string lines = fmt::format("{}: theme {}, length {:.2f}, finish line {}\n", source,

@@ -5,16 +5,19 @@
 #include "app/level_inspect.h"
 #include "app/script_run.h"
 #include "app/summary_json.h"
+#include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"
+#include "platform/common/store_file.h"
 #include "platform/common/user_data_folder.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/run_store.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,9 +26,13 @@ namespace {
 
 constexpr const char* kAppFolder = "wealth-run";
 
-// Exit codes besides 0; the help text lists them.
+// Exit codes besides 0 and the command line's own; the help text lists them.
+constexpr int kExitBadInput = 2;  // a settings file or content folder that cannot be used
 constexpr int kExitNoConsent = 3;
 constexpr int kExitNoLevel = 4;
+// 5: a script still running after --max-seconds (script_run.cpp)
+constexpr int kExitStore = 6;       // the store named cannot be used, or stopped saving
+constexpr int kExitNotStarted = 7;  // the content does not let the run start
 
 struct Options {
     bool headless = false;
@@ -52,8 +59,19 @@ enum class StoreUse {
     Players,    // the player's own store in their user data folder
 };
 
+/// The store the run uses; nothing, with the reason on stderr, when --store names a file that
+/// a store cannot be kept in (it is then left exactly as it is).
 std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreUse use) {
-    if (use == StoreUse::Named) return std::make_unique<platform::headless::RunStore>(o.store);
+    if (use == StoreUse::Named) {
+        std::optional<std::string> problem = platform::unusableStoreFile(o.store);
+        if (!problem && platform::isForeignFile(o.store)) problem = "is not an SQLite database";
+        if (problem) {
+            std::cerr << "Store '" << o.store << "' " << *problem
+                      << ": refused, nothing was changed." << std::endl;
+            return nullptr;
+        }
+        return std::make_unique<platform::headless::RunStore>(o.store);
+    }
     if (use == StoreUse::Players) {
         if (auto folder = platform::userDataFolder(kAppFolder))
             return std::make_unique<platform::headless::RunStore>(*folder /
@@ -63,6 +81,18 @@ std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreU
     return std::make_unique<platform::headless::RunStore>();
 }
 
+/// True while what a tool run writes to the store named by --store is kept (the game itself
+/// plays on without saving, as the store has logged); otherwise says why on stderr.
+bool storeSaves(const Options& o, StoreUse use, platform::headless::RunStore& store) {
+    if (use != StoreUse::Named) return true;
+    std::string_view problem = store.store().savingProblem();
+    if (problem.empty()) return true;
+    std::cerr << "Progress is not being saved in '" << o.store << "': " << problem << std::endl;
+    return false;
+}
+
+/// The engine on the content and settings asked for; nothing, with the reason on stderr,
+/// when either cannot be used.
 std::unique_ptr<engine::Engine> makeEngine(const Options& o,
                                            platform::headless::HeadlessPlatform& p,
                                            platform::headless::RunStore& store) {
@@ -72,42 +102,63 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o,
     options.seed = o.seed;
     auto e = std::make_unique<engine::Engine>(p.services(), options);
     e->app().setPersistentDataPath(store.folder());
-    if (!o.settings.empty()) e->app().load(o.settings);
+    if (!o.settings.empty() && !e->app().load(o.settings)) {
+        std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
+        return nullptr;
+    }
+    if (!e->resources().exists("Scenes/Main") || !e->resources().exists("Scenes/Gameplay")) {
+        std::cerr << "The content folder '" << o.content
+                  << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
+                  << std::endl;
+        return nullptr;
+    }
     return e;
 }
 
 int runFrames(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
+    if (!e) return kExitBadInput;
     e->world().loadScene("Main");
     e->run(*o.frames);
-    return 0;
+    return storeSaves(o, use, *store) ? 0 : kExitStore;
 }
 
 /// Replays an input script from a fresh install (or the --store given).
 int runScriptFile(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
-    return runScript(o.script, *e, p, o.maxSeconds);
+    if (!e) return kExitBadInput;
+    int status = runScript(o.script, *e, p, o.maxSeconds);
+    return status == 0 && !storeSaves(o, use, *store) ? kExitStore : status;
 }
 
 /// Plays `level`, or the level of the store in use when none is given.
 int runLevel(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
     auto e = makeEngine(o, p, *store);
+    if (!e) return kExitBadInput;
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
     if (o.bot) p.input.script = botInput(player);
     RunSession session(o.level, o.maxSeconds);
     RunSummary summary = session.play();
     std::cout << summaryJson(summary, p) << std::endl;
+    if (!storeSaves(o, use, *store)) return kExitStore;
     if (session.levelMissing()) {
         std::cerr << "The run did not start: there is no level asset for level " << summary.level
                   << "." << std::endl;
         return kExitNoLevel;
+    }
+    if (Gameplay* game = Gameplay::Instance; game && !game->SetupProblem().empty()) {
+        std::cerr << "The run did not start: " << game->SetupProblem() << "." << std::endl;
+        return kExitNotStarted;
     }
     if (!session.started()) {
         std::cerr << "The run did not start: the store holds no consent." << std::endl;
@@ -117,9 +168,12 @@ int runLevel(const Options& o, StoreUse use) {
 }
 
 int runInspect(const Options& o, const InspectOptions& i) {
-    auto store = openStore(o, StoreUse::Throwaway);
+    // A level and its finish lines are all it needs: no store, no game scenes.
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, p, *store);
+    engine::EngineOptions options;
+    options.contentRoot = o.content;
+    options.seed = o.seed;
+    auto e = std::make_unique<engine::Engine>(p.services(), options);
     InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
     (report.ok ? std::cout : std::cerr) << report.text << std::endl;
     return report.ok ? 0 : 1;
@@ -133,8 +187,10 @@ int main(int argc, char** argv) {
         "Without --level and --store the player's own progress is played and kept, in the "
         "user data folder.\n--level without --store plays in a throwaway store that stands for "
         "a player who has consented; --script without --store starts from a fresh install.\n"
-        "Exit codes: 0 done, 2 a script that cannot be read, 3 the store holds no consent, 4 no "
-        "level asset for the level played, 5 a script still running after --max-seconds.");
+        "Exit codes: 0 done, 2 a script, settings file or content folder that cannot be used, 3 "
+        "the store holds no consent, 4 no level asset for the level played, 5 a script still "
+        "running after --max-seconds, 6 a store that cannot be used or stopped saving, 7 content "
+        "on which the run cannot start.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
     app.add_option("--frames", o.frames,
@@ -143,7 +199,15 @@ int main(int argc, char** argv) {
     app.add_option("--level", o.level, "play this level headless and print the run summary");
     app.add_option("--seed", o.seed, "seed of the random source");
     app.add_option("--max-seconds", o.maxSeconds, "end a run still going after this much game time")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                float v = 0.f;
+                // Not a number and infinity pass a plain "positive" check.
+                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || !(v > 0.f))
+                    return "must be a positive number of seconds, not '" + text + "'";
+                return {};
+            },
+            "SECONDS"));
     app.add_flag("--json", o.json, "print the run summary as one JSON object (the only form)");
     app.add_option("--store", o.store,
                    "key-value store database to play from and save to (its own level unless "

@@ -1,54 +1,120 @@
-// Loading a level resource: building the object tree from JSON and resolving its references
-// (each part's scenery names its four theme variants by path), for 500 and 5,000 parts. The
-// time per part should not grow with the size of the level.
+// Loading a long level: reading and building its resource (JSON to object tree), and that
+// followed by copying it into the scene and building it (samples, frames, meshes), for levels
+// of 500 and 5,000 short road parts written like the shipped ones.
 
+#include "core/level.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/headless/headless_platform.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 namespace {
 
-nlohmann::json LevelOfParts(int parts) {
-    nlohmann::json children = nlohmann::json::array();
-    for (int i = 1; i <= parts; ++i) {
-        std::string name = fmt::format("Part{}", i);
-        nlohmann::json themes = nlohmann::json::array(), variants = nlohmann::json::array();
-        for (const char* t : {"BlueCity", "PurpleCity", "Abstract", "ConeAbstract"}) {
-            themes.push_back(fmt::format("{}/Scenery/{}", name, t));
-            variants.push_back({{"name", t}});
-        }
-        children.push_back(
-            {{"name", name},
-             {"components",
-              {{{"type", "GroupPath"}, {"points", {{0, 0, 0}, {0, 0, 40}}}}, {{"type", "MeshFilter"}}}},
-             {"children",
-              {{{"name", "Scenery"},
-                {"components", {{{"type", "EnvironmentPart"}, {"themes", themes}}}},
-                {"children", variants}}}}});
+// A level resource of `parts` road parts, alternating a straight and a gentle turn of about
+// ten units each, every part with its mesh holder, renderer and scenery.
+std::string LevelText(int parts) {
+    std::string children;
+    for (int i = 0; i < parts; ++i) {
+        const char* points =
+            i % 2 ? "[[0, 0, 0], [0, 0, 5], [2, 0, 10]]" : "[[0, 0, 0], [0, 0, 10]]";
+        if (i) children += ",";
+        children += fmt::format(
+            R"({{"name": "Part{0}", "components": [{{"type": "GroupPath", "points": {1}}},
+                 {{"type": "MeshFilter"}},
+                 {{"type": "MeshRenderer", "materials": ["Materials/RoadTop", "Materials/RoadSide"]}}],
+               "children": [{{"name": "Scenery", "components": [{{"type": "EnvironmentPart",
+                 "themes": ["Part{0}/Scenery/A", "Part{0}/Scenery/B"]}}],
+                 "children": [{{"name": "A"}}, {{"name": "B"}}]}}]}})",
+            i, points);
     }
-    return {{"name", "Level"},
-            {"components", {{{"type", "Level"}, {"HealthyFoodPoints", 100}}}},
-            {"children", children}};
+    return fmt::format(
+        R"({{"name": "Level", "components": [{{"type": "Level", "HealthyFoodPoints": 100}}],
+            "children": [{}]}})",
+        children);
 }
 
-void BM_LoadLevelOfParts(benchmark::State& state) {
+class LongLevels {
+public:
+    LongLevels() {
+        root_ = std::filesystem::temp_directory_path() /
+                fmt::format("runner-load-bench-{}", std::random_device{}());
+        std::filesystem::copy(RUNNER_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
+        for (int parts : {500, 5000})
+            std::ofstream(root_ / fmt::format("Levels/Long{}.json", parts)) << LevelText(parts);
+    }
+    ~LongLevels() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+const LongLevels& levels() {
+    static LongLevels l;
+    return l;
+}
+
+void BM_LoadLevelResource(benchmark::State& state) {
     engine::log::setQuiet(true);
     platform::headless::HeadlessPlatform platform;
-    engine::Engine e(platform.services());
-    const int parts = static_cast<int>(state.range(0));
-    const nlohmann::json level = LevelOfParts(parts);
+    engine::EngineOptions options;
+    options.contentRoot = levels().root();
+    engine::Engine e(platform.services(), options);
+    const std::string path = fmt::format("Levels/Long{}", state.range(0));
     for (auto _ : state) {
-        auto tree = e.resources().buildTree(level, "bench level");
-        benchmark::DoNotOptimize(tree.get());
+        engine::Resources fresh(levels().root());
+        benchmark::DoNotOptimize(fresh.loadObject(path));
     }
-    // Parts loaded per second: the same for both sizes when loading is linear.
-    state.counters["parts/s"] =
-        benchmark::Counter(double(parts), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["parts"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_LoadLevelOfParts)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelResource)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndBuildLevel(benchmark::State& state) {
+    engine::log::setQuiet(true);
+    platform::headless::HeadlessPlatform platform;
+    engine::EngineOptions options;
+    options.contentRoot = levels().root();
+    engine::Engine e(platform.services(), options);
+    const std::string path = fmt::format("Levels/Long{}", state.range(0));
+    size_t samples = 0;
+    for (auto _ : state) {
+        engine::Resources fresh(levels().root());
+        const engine::GameObject* asset = fresh.loadObject(path);
+        engine::GameObject* copy = e.world().instantiate(*asset);
+        Level* level = copy->getComponent<Level>();
+        level->Init();
+        state.PauseTiming();
+        if (!level->Problem().empty()) state.SkipWithError(level->Problem().c_str());
+        samples = 0;
+        for (LevelPart* part : level->levelParts)
+            samples += static_cast<size_t>(part->Length() / 0.5f);
+        e.world().destroy(copy);
+        e.step();
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = static_cast<double>(state.range(0));
+    state.counters["samples"] = static_cast<double>(samples);
+}
+BENCHMARK(BM_LoadAndBuildLevel)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

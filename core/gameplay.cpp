@@ -59,9 +59,24 @@ void Gameplay::onCreate() {
             engine::world().loadScene("CCPAScene", engine::LoadMode::Single);
             return;
         }
+        if (Instance && Instance != this) {
+            // A resource that holds the gameplay scene would otherwise start runs without end.
+            engine::log::error(
+                "A second run controller ('{}') is not started while one runs: is the gameplay "
+                "scene inside another resource?",
+                gameObject().name());
+            setupProblem = "another run is going on";
+            return;
+        }
         Instance = this;
         Analytics::Instance()->Init();
         Ads::Instance()->Init();
+        if (auto missing = MissingReferences(); !missing.empty()) {
+            std::string names;
+            for (const auto& n : missing) names += (names.empty() ? "" : ", ") + n;
+            RefuseToStart(fmt::format("the gameplay scene does not set {}", names));
+            return;
+        }
         stateManager.AddState(GameState::Init, std::make_unique<InitState>());
         stateManager.AddState(GameState::Play, std::make_unique<PlayState>());
         stateManager.AddState(GameState::Win, std::make_unique<WinState>());
@@ -69,6 +84,20 @@ void Gameplay::onCreate() {
         stateManager.owner = this;
         ChangeState(GameState::Init);
     });
+}
+
+std::vector<std::string> Gameplay::MissingReferences() const {
+    std::vector<std::string> missing;
+    if (!character) missing.emplace_back("'character'");
+    if (character && !character->Head()) missing.emplace_back("the character's 'head'");
+    if (!cameraController) missing.emplace_back("'cameraController'");
+    if (!finishStage) missing.emplace_back("'finishStage'");
+    return missing;
+}
+
+void Gameplay::RefuseToStart(std::string why) {
+    setupProblem = std::move(why);
+    engine::log::error("The run cannot start: {}", setupProblem);
 }
 
 void Gameplay::onDestroy() {
@@ -109,11 +138,16 @@ void Gameplay::Init() {
         copy = made->getComponent<Level>();
     }
     if (!copy) {
-        engine::log::error("There is no level to play for level {}", Profile::Instance()->Level());
+        RefuseToStart(
+            fmt::format("there is no level to play for level {}", Profile::Instance()->Level()));
         return;
     }
     level = copy;
     level->Init();
+    if (!level->Problem().empty()) {
+        RefuseToStart(level->Problem());
+        return;
+    }
     character->Init();
 
     LevelPart* part = level->CurrentPart();
@@ -145,6 +179,7 @@ void Gameplay::Init() {
 }
 
 void Gameplay::Play() {
+    if (!setupProblem.empty()) return;
     SceneMaster::Instance()->CloseScene(SceneID::Home);
     character->Play();
     if (progressArrow && progressArrow->gameObject().parent())

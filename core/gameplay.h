@@ -52,6 +52,11 @@ public:
     engine::GameObject* FlyElementGroup() const { return flyElementGroup.get(); }
     FinishStage* GetFinishStage() const { return finishStage.get(); }
     bool Finished() const { return finished; }
+    /// Why the run could not be set up and does not start (a scene reference that is not
+    /// set, no level to play, a level that cannot be run); empty while it can run.
+    const std::string& SetupProblem() const { return setupProblem; }
+    /// The scene references the run cannot do without, by field name, that are not set.
+    std::vector<std::string> MissingReferences() const;
     int EarnedGem = 0;
     bool IsPlaying() const;
     float RoadWidth() const { return 3.f; }
@@ -87,5 +92,9 @@ private:
     void LandingReached();
     void LandingHalfway();
 
+    /// Logs why the run cannot start and keeps it from starting.
+    void RefuseToStart(std::string why);
+
     bool finished = false;
+    std::string setupProblem;
 };

@@ -4,6 +4,8 @@
 #include "core/gameplay.h"
 #include "engine/tween/tween.h"
 
+#include <cmath>
+
 ENGINE_REGISTER_COMPONENT(Level, "Level");
 
 void LevelPart::SetActiveEnvironment(bool _active) {
@@ -33,22 +35,46 @@ void Level::Init() {
 void Level::Init(int finishLine) {
     totalPartTravelDistance = 0.f;
     length = 0.f;
+    problem.clear();
 
-    const engine::GameObject* finish =
-        finishLine >= 0 && finishLine < 3
-            ? engine::resources().loadObject("FinishLine_" + std::to_string(finishLine))
-            : nullptr;
-    if (finish) {
-        engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
-        copy->transform().setAsLastSibling();
+    // Finish line numbers other than 0 to 2 stand for a build without one.
+    if (finishLine >= 0 && finishLine < 3) {
+        std::string finishPath = "FinishLine_" + std::to_string(finishLine);
+        if (const engine::GameObject* finish = engine::resources().loadObject(finishPath)) {
+            engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
+            copy->transform().setAsLastSibling();
+        } else {
+            engine::log::warn("Finish line '{}' is missing; the level runs without one",
+                              finishPath);
+        }
     }
 
     ValidateLevelPart();
     CollectParts();
+    if (levelParts.empty()) {
+        problem = fmt::format("level '{}' has no active parts", gameObject().name());
+        return;
+    }
+    BuildCost cost;
+    for (LevelPart* part : levelParts) cost += part->EstimateBuildCost();
+    if (!cost.within(LevelPart::MAX_LEVEL_COST)) {
+        problem = fmt::format(
+            "level '{}' would take about {:.0f} road samples and {:.0f} curve steps to build, "
+            "beyond the bound of {:.0f} and {:.0f}",
+            gameObject().name(), cost.samples, cost.curveSteps, LevelPart::MAX_LEVEL_COST.samples,
+            LevelPart::MAX_LEVEL_COST.curveSteps);
+        return;
+    }
     for (LevelPart* part : levelParts) {
         part->Init();
+        float partLength = part->Length();
+        if (!(partLength > 0.f) || !std::isfinite(partLength)) {
+            problem = fmt::format("part '{}' of level '{}' has no length",
+                                  part->gameObject().name(), gameObject().name());
+            return;
+        }
         // The finish line itself does not count towards the level's length.
-        if (part->typeName() != "FinishLine") length += part->Length();
+        if (part->typeName() != "FinishLine") length += partLength;
     }
     iPath = 0;
     for (size_t i = 0; i < levelParts.size(); ++i) levelParts[i]->SetActiveEnvironment(i < 2);

@@ -21,10 +21,14 @@ public:
     int totalCoins = 0;
     std::vector<class EnvironmentPart*> environmentParts;
 
-    /// Sets the level up for a run with one of the three finish lines, drawn at random.
+    /// Prepares the level for a run with one of the three finish lines, drawn at random. A
+    /// level that cannot be run (no parts, parts beyond the build bounds, a part without
+    /// length) is left unbuilt and says why in Problem().
     void Init();
     /// The same with finish line `finishLine` (0 to 2; another number runs without one).
     void Init(int finishLine);
+    /// Why the level cannot be run; empty when it can.
+    const std::string& Problem() const { return problem; }
     void DoFrame();
     /// Moves the runner back along the current part (no clamping) and re-places the character.
     void ThrowBack(float distance);
@@ -52,4 +56,5 @@ private:
     void PlaceCharacter(LevelPart& part, float t);
     void StartApproachFog();
     float length = 0.f;
+    std::string problem;
 };

@@ -43,8 +43,11 @@ bool RunSession::step() {
             levelMissing_ = true;
             return false;
         }
+        if (!game->SetupProblem().empty()) return false;  // the level cannot be run
         started_ = true;
         game->Play();
+    } else if (!started_ && !game->SetupProblem().empty()) {
+        return false;  // the scene lacks what a run needs
     } else if (started_ && endFrame_ < 0) {
         if (state == StateKey(Gameplay::GameState::Win)) result_ = "win";
         if (state == StateKey(Gameplay::GameState::Lose)) result_ = "lose";

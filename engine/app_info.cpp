@@ -1,10 +1,10 @@
 #include "engine/app_info.h"
 
 #include "engine/log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/safe_json.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace engine {
 
@@ -14,22 +14,42 @@ std::string AppInfo::setting(std::string_view key) const {
 }
 
 bool AppInfo::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::error_code ec;
+    // Devices and pipes could be read without end.
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        log::error("Settings file '{}' cannot be read: it is not a regular file", file.string());
+        return false;
+    }
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > safe_json::kMaxBytes) {
+        log::error("Settings file '{}' cannot be read: it is larger than {} bytes", file.string(),
+                   safe_json::kMaxBytes);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
     if (!in) {
         log::error("Settings file '{}' cannot be read", file.string());
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        log::error("Settings file '{}' is not a JSON object", file.string());
+    return loadText(text.str(), file.string());
+}
+
+bool AppInfo::loadText(std::string_view text, std::string_view source) {
+    std::string problem;
+    auto j = safe_json::parse(text, problem);
+    if (!j || !j->is_object()) {
+        log::error("Settings file '{}' is not a JSON object{}", source,
+                   j ? "" : fmt::format(": it {}", problem));
         return false;
     }
-    for (auto& [key, value] : j.items()) {
-        if (!value.is_string()) {
-            log::warn("Setting '{}' in '{}' is not a string and is ignored", key, file.string());
+    for (auto& [key, value] : j->items()) {
+        std::string v;
+        if (!safe_json::read(value, v)) {
+            log::warn("Setting '{}' in '{}' is not a string and is ignored", key, source);
             continue;
         }
-        std::string v = value.get<std::string>();
         if (key == "applicationIdentifier")
             identifier_ = v;
         else if (key == "displayName")

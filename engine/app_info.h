@@ -28,8 +28,10 @@ public:
     void setPersistentDataPath(std::filesystem::path p) { persistentDataPath_ = std::move(p); }
 
     /// Reads a settings file; unknown or malformed entries are logged and skipped. Returns
-    /// false when the file cannot be read as a JSON object.
+    /// false (logged) when the file is not a regular file or cannot be read as a JSON object.
     bool load(const std::filesystem::path& file);
+    /// The same for settings text read by someone else; `source` names it in messages.
+    bool loadText(std::string_view text, std::string_view source);
 
 private:
     std::string identifier_ = "com.runner.game";

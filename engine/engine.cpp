@@ -26,6 +26,8 @@ public:
     void setInt(std::string_view, int) override {}
     void setFloat(std::string_view, float) override {}
     void setString(std::string_view, std::string_view) override {}
+    bool copyKey(std::string_view, std::string_view) override { return false; }
+    bool sameValue(std::string_view, std::string_view) override { return false; }
     void deleteKey(std::string_view) override {}
     void deleteAll() override {}
 };
@@ -103,8 +105,9 @@ Engine::Engine(Services services, EngineOptions options)
       random_(options.seed) {
     assert(!gCurrent && "one engine at a time");
     gCurrent = this;
-    std::filesystem::path settings = options.contentRoot / "Settings.json";
-    if (std::filesystem::exists(settings)) app_.load(settings);
+    // Through the resource locator, which refuses a link that leads out of the content.
+    if (auto text = resources_.readText("Settings", ".json"))
+        app_.loadText(*text, (options.contentRoot / "Settings.json").string());
 }
 
 Engine::~Engine() {

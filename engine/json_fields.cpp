@@ -2,9 +2,11 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <cmath>
 
 namespace engine {
 
@@ -15,18 +17,15 @@ namespace {
 bool readFloats(const json& j, float* out, size_t n) {
     if (j.is_array()) {
         if (j.size() != n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < n; ++i)
+            if (!safe_json::read(j[i], out[i])) return false;
         return true;
     }
     if (j.is_object()) {
         static constexpr const char* kNames[] = {"x", "y", "z", "w"};
         for (size_t i = 0; i < n; ++i) {
             auto it = j.find(kNames[i]);
-            if (it == j.end() || !it->is_number()) return false;
-            out[i] = it->get<float>();
+            if (it == j.end() || !safe_json::read(*it, out[i])) return false;
         }
         return true;
     }
@@ -40,17 +39,18 @@ bool readColor(const json& j, Color& c) {
         if (s[0] != '#') return false;
         unsigned v[4] = {0, 0, 0, 255};
         for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-            if (std::sscanf(s.c_str() + 1 + 2 * i, "%2x", &v[i]) != 1) return false;
+            if (!std::isxdigit(static_cast<unsigned char>(s[1 + 2 * i])) ||
+                !std::isxdigit(static_cast<unsigned char>(s[2 + 2 * i])))
+                return false;
+            v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16));
         }
         c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
         return true;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float f[4] = {0, 0, 0, 1};
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            f[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!safe_json::read(j[i], f[i])) return false;
         c = {f[0], f[1], f[2], f[3]};
         return true;
     }
@@ -60,42 +60,22 @@ bool readColor(const json& j, Color& c) {
 struct LeafReader {
     const json& j;
     bool operator()(bool* p) const {
-        if (j.is_boolean())
-            *p = j.get<bool>();
-        else if (j.is_number_integer())
-            *p = j.get<int>() != 0;
-        else
-            return false;
+        // Content may also write a switch as 0 or 1.
+        if (safe_json::read(j, *p)) return true;
+        int v = -1;
+        if (!safe_json::read(j, v) || (v != 0 && v != 1)) return false;
+        *p = v == 1;
         return true;
     }
-    bool operator()(int* p) const {
-        // Read as signed, an unsigned number above the signed range would wrap.
-        if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)) return false;
-        if (j.is_number_integer()) {
-            auto v = j.get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) return false;
-            *p = static_cast<int>(v);
-            return true;
-        }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d != std::floor(d) || d < INT32_MIN || d > INT32_MAX) return false;
-            *p = static_cast<int>(d);
-            return true;
-        }
-        return false;
-    }
-    bool operator()(float* p) const {
-        if (!j.is_number()) return false;
-        *p = j.get<float>();
+    bool operator()(int* p) const { return safe_json::read(j, *p); }
+    bool operator()(float* p) const { return safe_json::read(j, *p); }
+    bool operator()(std::string* p) const { return safe_json::read(j, *p); }
+    bool operator()(Vec2* p) const {
+        float f[2];
+        if (!readFloats(j, f, 2)) return false;
+        *p = {f[0], f[1]};
         return true;
     }
-    bool operator()(std::string* p) const {
-        if (!j.is_string()) return false;
-        *p = j.get<std::string>();
-        return true;
-    }
-    bool operator()(Vec2* p) const { return readFloats(j, &p->x, 2); }
     bool operator()(Vec3* p) const {
         float f[3];
         if (!readFloats(j, f, 3)) return false;
@@ -111,23 +91,22 @@ struct LeafReader {
         }
         if (readFloats(j, f, 4)) {
             Quat q = quatXYZW(f[0], f[1], f[2], f[3]);
-            if (glm::length(q) < 1e-6f) return false;
-            *p = glm::normalize(q);
+            float length = glm::length(q);
+            if (!(length >= 1e-6f) || !std::isfinite(length)) return false;
+            *p = q / length;
             return true;
         }
         return false;
     }
     bool operator()(Color* p) const { return readColor(j, *p); }
     bool operator()(LayerMask* p) const {
-        if (j.is_number_unsigned() || j.is_number_integer()) {
-            p->bits = static_cast<uint32_t>(j.get<int64_t>());
-            return true;
-        }
+        if (j.is_number()) return safe_json::read(j, p->bits);
         if (j.is_array()) {
             uint32_t bits = 0;
             for (auto& e : j) {
-                if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) return false;
-                bits |= 1u << e.get<int>();
+                int layer = -1;
+                if (!safe_json::read(e, layer) || layer < 0 || layer > 31) return false;
+                bits |= 1u << layer;
             }
             p->bits = bits;
             return true;
@@ -137,9 +116,10 @@ struct LeafReader {
 };
 
 const char* kindName(const ValuePtr& v) {
-    static constexpr const char* kNames[] = {"true or false", "an integer",  "a number",
-                                             "a string",      "two numbers", "three numbers",
-                                             "a rotation",    "a colour",    "a layer mask"};
+    static constexpr const char* kNames[] = {
+        "true or false", "a 32-bit integer", "a number within the range of a float",
+        "a string",      "two numbers",      "three numbers",
+        "a rotation",    "a colour",         "a layer mask (layers 0 to 31)"};
     return kNames[v.index()];
 }
 
@@ -180,19 +160,17 @@ void JsonFieldReader::enumeration(std::string_view name, EnumAccess& e) {
     const json* j = member(name);
     if (!j) return;
     auto names = e.names();
-    if (j->is_string()) {
-        std::string s = j->get<std::string>();
+    std::string s;
+    int v = -1;
+    if (safe_json::read(*j, s)) {
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == s) {
                 e.set(static_cast<int>(i));
                 return;
             }
-    } else if (j->is_number_integer()) {
-        int v = j->get<int>();
-        if (v >= 0 && size_t(v) < names.size()) {
-            e.set(v);
-            return;
-        }
+    } else if (safe_json::read(*j, v) && v >= 0 && size_t(v) < names.size()) {
+        e.set(v);
+        return;
     }
     std::string list;
     for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
@@ -206,11 +184,11 @@ void JsonFieldReader::reference(std::string_view name, RefAccess& r) {
         r.clear();
         return;
     }
-    if (!j->is_string()) {
+    std::string path;
+    if (!safe_json::read(*j, path)) {
         bad(name, "a path within the resource");
         return;
     }
-    std::string path = j->get<std::string>();
     if (path.empty()) {
         r.clear();
         return;
@@ -232,11 +210,7 @@ void JsonFieldReader::asset(std::string_view name, AssetAccess& a) {
         a.path().clear();
         return;
     }
-    if (!j->is_string()) {
-        bad(name, "a resource path");
-        return;
-    }
-    a.path() = j->get<std::string>();
+    if (!safe_json::read(*j, a.path())) bad(name, "a resource path");
 }
 
 void JsonFieldReader::list(std::string_view name, ListAccess& l) {

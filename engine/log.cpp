@@ -15,6 +15,7 @@ struct State {
     std::vector<std::pair<void*, Listener>> listeners;
     std::shared_ptr<spdlog::logger> logger;
     bool quiet = false;
+    bool silent = false;
 
     State() {
         logger = spdlog::stderr_color_mt("runner");
@@ -49,7 +50,9 @@ void write(Level level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         for (Capture* c : s.captures) c->add(level, text);
         listeners = s.listeners;
-        if (!s.quiet) s.logger->log(toSpd(level), "{}", text);
+        // Quiet keeps information and warnings off the console; errors always reach it.
+        if (!s.silent && (!s.quiet || level == Level::Error))
+            s.logger->log(toSpd(level), "{}", text);
     }
     for (auto& [ctx, fn] : listeners) fn(ctx, level, text);
 }
@@ -57,6 +60,11 @@ void write(Level level, std::string_view text) {
 void setQuiet(bool quiet) {
     std::lock_guard lock(state().mutex);
     state().quiet = quiet;
+}
+
+void silence(bool silent) {
+    std::lock_guard lock(state().mutex);
+    state().silent = silent;
 }
 
 void addListener(void* context, Listener fn) {

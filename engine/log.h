@@ -55,9 +55,12 @@ private:
     std::vector<Entry> entries_;
 };
 
-/// Sets where the console output goes: stderr by default; quiet silences it (captures and
-/// listeners still see every message).
+/// Sets where the console output goes: stderr by default; quiet keeps information and
+/// warnings off it, while errors still reach it (captures and listeners see every message).
 void setQuiet(bool quiet);
+/// Keeps every message off the console, errors too: only for harnesses whose inputs are
+/// meant to be bad (fuzzing).
+void silence(bool silent);
 
 /// Listener for every message, called on the thread that logs it.
 using Listener = void (*)(void* context, Level level, std::string_view text);

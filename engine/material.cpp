@@ -1,8 +1,10 @@
 #include "engine/material.h"
 
+#include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 namespace engine {
 
@@ -21,22 +23,19 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& cache() {
     }
     return c;
 }
-Vec2 readPair(const nlohmann::json& j, Vec2 fallback) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>()};
-}
-
-// A slot is a picture path, or {"texture": path, "scale": [u, v], "offset": [u, v]}.
-void readSlot(const nlohmann::json& value, TextureSlot& slot) {
-    if (value.is_string()) {
-        slot.texture = value.get<std::string>();
-    } else if (value.is_object()) {
-        if (auto t = value.find("texture"); t != value.end() && t->is_string())
-            slot.texture = t->get<std::string>();
-        if (auto sc = value.find("scale"); sc != value.end()) slot.scale = readPair(*sc, slot.scale);
-        if (auto of = value.find("offset"); of != value.end())
-            slot.offset = readPair(*of, slot.offset);
+// A slot is a picture path, or {"texture": path, "scale": [u, v], "offset": [u, v]}; false
+// (logged) for anything else.
+bool readSlot(const nlohmann::json& value, TextureSlot& slot, std::string_view context) {
+    if (safe_json::read(value, slot.texture)) return true;
+    if (!value.is_object()) {
+        log::warn("{}: a texture is a resource path or an object", context);
+        return false;
     }
+    JsonFieldReader fields(value, nullptr, std::string(context));
+    fields.field("texture", slot.texture);
+    fields.field("scale", slot.scale);
+    fields.field("offset", slot.offset);
+    return true;
 }
 
 }  // namespace
@@ -46,21 +45,24 @@ std::shared_ptr<Material> loadMaterial(std::string_view path) {
     if (auto it = c.find(path); it != c.end()) return it->second;
     std::shared_ptr<Material> m;
     if (auto text = resources().readText(path, ".json")) {
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (!j.is_object()) {
-            log::error("Material '{}' is not a JSON object", path);
+        std::string problem;
+        auto j = safe_json::parse(*text, problem);
+        if (!j || !j->is_object()) {
+            log::error("Material '{}' {}", path, j ? "is not a JSON object" : problem);
         } else {
+            std::string context = fmt::format("Material '{}'", path);
             m = std::make_shared<Material>();
             m->name = std::string(path);
-            if (auto col = j.find("color"); col != j.end() && col->is_array() && col->size() >= 3) {
-                m->color = {col->at(0).get<float>(), col->at(1).get<float>(),
-                            col->at(2).get<float>(),
-                            col->size() > 3 ? col->at(3).get<float>() : 1.f};
-            }
-            if (auto e = j.find("emission"); e != j.end() && e->is_number())
-                m->emission = std::clamp(e->get<float>(), 0.f, 1.f);
-            if (auto tex = j.find("textures"); tex != j.end() && tex->is_object()) {
-                for (auto& [slot, value] : tex->items()) readSlot(value, m->textures[slot]);
+            JsonFieldReader fields(*j, nullptr, context);
+            fields.field("color", m->color);
+            fields.field("emission", m->emission);
+            m->emission = std::clamp(m->emission, 0.f, 1.f);
+            if (auto tex = j->find("textures"); tex != j->end() && tex->is_object()) {
+                for (auto& [name, value] : tex->items()) {
+                    TextureSlot slot;
+                    if (readSlot(value, slot, fmt::format("{} texture '{}'", context, name)))
+                        m->textures[name] = slot;
+                }
             }
         }
     }

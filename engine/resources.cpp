@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 #include "engine/type_registry.h"
 #include "engine/wav.h"
 
@@ -11,14 +12,59 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace engine {
 
 using nlohmann::json;
 
 namespace {
-constexpr int kMaxPrefabDepth = 16;
+// Bounds that keep the recursive builder, copier and destroyer far from the end of the stack.
+constexpr int kMaxTreeDepth = 64;
+constexpr size_t kMaxPrefabNesting = 16;
+
+// Levels of objects in a tree, the root counted; trees here are at most kMaxTreeDepth deep.
+int heightOf(const GameObject& o) {
+    int below = 0;
+    for (const auto& c : o.children()) below = std::max(below, heightOf(*c));
+    return below + 1;
 }
+
+// Finds objects of a tree by path as Transform::find does (first child of each name), with
+// each object's children indexed by name on first use: a level names thousands of objects
+// below a root of thousands of children.
+class TreeIndex {
+public:
+    explicit TreeIndex(GameObject& root) : root_(root) {}
+
+    GameObject* find(std::string_view path) {
+        GameObject* o = &root_;
+        while (!path.empty()) {
+            size_t slash = path.find('/');
+            std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (part.empty() || part == ".") continue;
+            auto& children = childrenOf(*o);
+            auto it = children.find(part);
+            if (it == children.end()) return nullptr;
+            o = it->second;
+        }
+        return o;
+    }
+
+private:
+    std::unordered_map<std::string_view, GameObject*>& childrenOf(GameObject& o) {
+        auto [it, made] = index_.try_emplace(&o);
+        if (made)
+            for (const auto& c : o.children()) it->second.try_emplace(c->name(), c.get());
+        return it->second;
+    }
+
+    GameObject& root_;
+    std::unordered_map<const GameObject*, std::unordered_map<std::string_view, GameObject*>> index_;
+};
+
+}  // namespace
 
 struct Resources::Pending {
     Component* component;
@@ -80,6 +126,13 @@ std::optional<std::string> Resources::readText(std::string_view path,
                                                std::string_view extension) const {
     auto file = locate(path, extension);
     if (!file) return std::nullopt;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(*file, ec);
+    if (ec || size > safe_json::kMaxBytes) {
+        log::error("Resource '{}' is larger than {} bytes and is not read", path,
+                   safe_json::kMaxBytes);
+        return std::nullopt;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;
@@ -93,15 +146,20 @@ const GameObject* Resources::loadObject(std::string_view path) {
         log::error("Resource '{}' contains itself", path);
         return nullptr;
     }
+    if (loading_.size() >= kMaxPrefabNesting) {
+        log::error("Resource '{}' is refused: prefabs nest deeper than {} resources", path,
+                   kMaxPrefabNesting);
+        return nullptr;
+    }
     std::unique_ptr<GameObject> tree;
     if (auto text = readText(path, ".json")) {
-        json j = json::parse(*text, nullptr, false);
-        if (j.is_discarded()) {
-            log::error("Resource '{}' is not valid JSON", path);
-        } else {
+        std::string problem;
+        if (auto j = safe_json::parse(*text, problem)) {
             loading_.emplace(path);
-            tree = buildTree(j, path);
+            tree = buildTree(*j, path);
             loading_.erase(std::string(path));
+        } else {
+            log::error("Resource '{}' {}", path, problem);
         }
     }
     const GameObject* raw = tree.get();
@@ -139,11 +197,9 @@ std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view
         root = buildObject(j, context, pending, 0);
         if (!root) return nullptr;
     }
-    GameObject* rootPtr = root.get();
-    PathResolver resolve = [rootPtr](std::string_view path) -> GameObject* {
-        Transform* t = rootPtr->transform().find(path);
-        return t ? &t->gameObject() : nullptr;
-    };
+    // Names do not change while the fields are read, so the index stays true.
+    auto index = std::make_shared<TreeIndex>(*root);
+    PathResolver resolve = [index](std::string_view path) { return index->find(path); };
     for (auto& p : pending) {
         JsonFieldReader reader(*p.fields, resolve, p.context);
         p.component->visitFields(reader);
@@ -158,23 +214,36 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
         log::error("{}: an object must be a JSON object", context);
         return nullptr;
     }
+    if (depth >= kMaxTreeDepth) {
+        log::error("{}: objects nest deeper than {} levels; the deeper ones are left out", context,
+                   kMaxTreeDepth);
+        return nullptr;
+    }
     std::unique_ptr<GameObject> o;
-    std::string name = j.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    bool named = safe_json::readMember(j, "name", name, context);
     std::string here = fmt::format("{} '{}'", context, name);
 
     if (auto it = j.find("prefab"); it != j.end()) {
-        if (!it->is_string() || depth >= kMaxPrefabDepth) {
+        std::string prefab;
+        if (!safe_json::read(*it, prefab)) {
             log::error("{}: 'prefab' must name a resource", here);
             return nullptr;
         }
-        const GameObject* templ = loadObject(it->get<std::string>());
+        const GameObject* templ = loadObject(prefab);
         if (!templ) {
-            log::error("{}: prefab '{}' is missing", here, it->get<std::string>());
+            log::error("{}: prefab '{}' is missing", here, prefab);
+            return nullptr;
+        }
+        // Prefabs inside prefabs must not add up beyond the bound either.
+        if (depth + heightOf(*templ) > kMaxTreeDepth) {
+            log::error("{}: prefab '{}' would make objects nest deeper than {} levels", here,
+                       prefab, kMaxTreeDepth);
             return nullptr;
         }
         RemapTable table;
         o = copyTree(*templ, table);
-        if (j.contains("name")) o->setName(name);
+        if (named) o->setName(name);
     } else {
         o = std::make_unique<GameObject>(name);
     }
@@ -198,6 +267,11 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     Vec3 position = t.localPosition(), scale = t.localScale();
     Quat rotation = t.localRotation();
     readLeaf("layer", layer);
+    if (layer < 0 || layer > 31) {
+        log::warn("{}: 'layer' {} is not a layer from 0 to 31; it keeps {}", here, layer,
+                  o->layer());
+        layer = o->layer();
+    }
     readLeaf("active", active);
     readLeaf("position", position);
     readLeaf("rotation", rotation);
@@ -213,18 +287,18 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
             log::error("{}: 'components' must be a list", here);
         } else {
             for (const auto& cj : *it) {
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                std::string type;
+                if (!cj.is_object() || !cj.contains("type") || !safe_json::read(cj["type"], type)) {
                     log::error("{}: a component needs a \"type\"", here);
                     continue;
                 }
-                std::string type = cj["type"].get<std::string>();
                 auto c = TypeRegistry::instance().create(type);
                 if (!c) {
                     log::error("{}: component type '{}' does not exist", here, type);
                     continue;
                 }
-                if (auto e = cj.find("enabled"); e != cj.end() && e->is_boolean())
-                    c->setEnabled(e->get<bool>());
+                if (bool enabled = true; safe_json::readMember(cj, "enabled", enabled, here))
+                    c->setEnabled(enabled);
                 Component* raw = o->attach(std::move(c));
                 pending.push_back({raw, &cj, fmt::format("{} {}", here, type)});
             }
@@ -286,6 +360,9 @@ const AudioClip* Resources::loadClip(std::string_view path) {
 }
 
 void Resources::clear() {
+    for (auto& [path, tree] : trees_)
+        if (tree) retiredTrees_.push_back(std::move(tree));
+    for (auto& [path, clip] : clips_) retiredClips_.push_back(std::move(clip));
     trees_.clear();
     clips_.clear();
 }

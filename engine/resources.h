@@ -52,7 +52,9 @@ public:
     /// several). Problems are logged with `context` and the affected values keep defaults.
     std::unique_ptr<GameObject> buildTree(const nlohmann::json& j, std::string_view context);
 
-    /// Forgets every loaded resource (templates already copied into scenes are unaffected).
+    /// Forgets every loaded resource, so that the next load reads the files again. What was
+    /// handed out before stays valid until the Resources go (game code keeps pointers into
+    /// templates, such as the GameConst asset and the shop's skin list).
     void clear();
 
 private:
@@ -64,6 +66,9 @@ private:
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> trees_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> loading_;
+    // Cleared resources, kept alive for whoever still points into them.
+    std::vector<std::unique_ptr<GameObject>> retiredTrees_;
+    std::vector<std::unique_ptr<AudioClip>> retiredClips_;
 };
 
 template <class T>

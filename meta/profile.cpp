@@ -2,6 +2,7 @@
 
 #include "core/event_manager.h"
 #include "meta/shop_manager.h"
+#include "meta/unreadable_record.h"
 
 #include <system_error>
 
@@ -76,7 +77,10 @@ void Profile::LoadData() {
     engine::KeyValueStore& store = engine::Engine::current().store();
     std::optional<UserData> loaded;
     if (store.hasKey(SAVE_NAME)) {
-        loaded = UserData::FromJson(store.getString(SAVE_NAME, ""));
+        bool complete = false;
+        loaded = UserData::FromJson(store.getString(SAVE_NAME, ""), &complete);
+        // The next save writes over it: what could not be read is kept first.
+        if (!complete) KeepUnreadableRecord(store, SAVE_NAME);
     } else {
         loaded.emplace();
         engine::log::warn("Init game data!");

@@ -1,6 +1,7 @@
 #include "meta/shop_manager.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/safe_json.h"
+#include "meta/unreadable_record.h"
 
 #include <algorithm>
 
@@ -24,25 +25,39 @@ std::string ShopSave::ToJson() const {
     j["rvLocks"] = rvLocks;
     j["currentSkin"] =
         currentSkin.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(currentSkin);
-    return j.dump();
+    return engine::safe_json::dump(j);
 }
 
-bool ShopSave::FromJson(const std::string& text, ShopSave& out) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return false;
+bool ShopSave::FromJson(const std::string& text, ShopSave& out, bool* complete) {
+    if (complete) *complete = false;
+    std::string problem;
+    auto j = engine::safe_json::parse(text, problem);
+    if (!j || !j->is_object()) return false;
+    bool whole = true;
     ShopSave s;
     auto readList = [&](const char* key, std::vector<std::string>& list) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_array()) return;
-        for (auto& e : *it)
-            if (e.is_string()) list.push_back(e.get<std::string>());
+        auto it = j->find(key);
+        if (it == j->end()) return;
+        if (!it->is_array()) {
+            whole = false;
+            return;
+        }
+        for (auto& e : *it) {
+            std::string name;
+            if (engine::safe_json::read(e, name))
+                list.push_back(std::move(name));
+            else
+                whole = false;
+        }
     };
     readList("owned", s.owned);
     readList("newUnlocks", s.newUnlocks);
     readList("rvLocks", s.rvLocks);
-    if (auto it = j.find("currentSkin"); it != j.end() && it->is_string())
-        s.currentSkin = it->get<std::string>();
+    // None is written as null.
+    if (auto it = j->find("currentSkin"); it != j->end() && !it->is_null())
+        if (!engine::safe_json::read(*it, s.currentSkin)) whole = false;
     out = std::move(s);
+    if (complete) *complete = whole;
     return true;
 }
 
@@ -50,11 +65,14 @@ void ShopManager::Init() {
     shopData = engine::resources().load<ShopData>("ShopData");
     engine::KeyValueStore& store = engine::Engine::current().store();
     if (store.hasKey(SAVE_NAME)) {
-        bool loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data);
+        bool complete = false;
+        bool loaded = ShopSave::FromJson(store.getString(SAVE_NAME, ""), data, &complete);
         if (!loaded) data = ShopSave{};
-        bool damaged = DropUnusableNames(data) || !loaded;
+        bool damaged = DropUnusableNames(data) || !complete;
         // Every record the shop writes owns a skin: one that owns none was damaged too.
         if (damaged || data.owned.empty()) RepairRecord();
+        // The next change writes over it: what could not be read is kept first.
+        if (damaged) KeepUnreadableRecord(store, SAVE_NAME);
     } else {
         data = ShopSave{};
         if (data.owned.empty() && shopData && !shopData->skinList.empty()) {

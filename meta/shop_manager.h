@@ -22,8 +22,9 @@ struct ShopSave {
     std::string currentSkin;  // empty: none
 
     std::string ToJson() const;
-    /// False (and `out` untouched) when the text is not a record.
-    static bool FromJson(const std::string& text, ShopSave& out);
+    /// False (and `out` untouched) when the text is not a record. Members and list entries
+    /// of the wrong type are skipped; `complete` (when given) tells whether none was.
+    static bool FromJson(const std::string& text, ShopSave& out, bool* complete = nullptr);
 };
 
 class ShopManager : public Singleton<ShopManager> {

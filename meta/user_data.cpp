@@ -1,72 +1,9 @@
 #include "meta/user_data.h"
 
-#include "engine/log.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdint>
-#include <limits>
+#include "engine/safe_json.h"
 
 namespace {
-
-using nlohmann::json;
-
-bool read(const json& j, bool& out) {
-    if (!j.is_boolean()) return false;
-    out = j.get<bool>();
-    return true;
-}
-
-bool read(const json& j, int& out) {
-    if (!j.is_number_integer()) return false;
-    constexpr auto lowest = std::numeric_limits<int32_t>::min();
-    constexpr auto highest = std::numeric_limits<int32_t>::max();
-    if (j.is_number_unsigned()) {
-        auto v = j.get<uint64_t>();
-        if (v > uint64_t(highest)) return false;
-        out = static_cast<int>(v);
-    } else {
-        auto v = j.get<int64_t>();
-        if (v < lowest || v > highest) return false;
-        out = static_cast<int>(v);
-    }
-    return true;
-}
-
-bool read(const json& j, float& out) {
-    if (!j.is_number()) return false;
-    auto v = static_cast<float>(j.get<double>());
-    if (!std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-bool read(const json& j, std::string& out) {
-    if (!j.is_string()) return false;
-    out = j.get<std::string>();
-    return true;
-}
-
-bool read(const json& j, std::vector<std::string>& out) {
-    if (!j.is_array()) return false;
-    std::vector<std::string> items;
-    for (const auto& item : j) {
-        if (!item.is_string()) return false;
-        items.push_back(item.get<std::string>());
-    }
-    out = std::move(items);
-    return true;
-}
-
-template <class T>
-void member(const json& record, const char* name, T& out) {
-    auto it = record.find(name);
-    if (it == record.end()) return;
-    if (!read(*it, out))
-        engine::log::warn("Profile record: '{}' has the wrong type, keeping its default", name);
-}
-
+constexpr const char* kContext = "Profile record";
 }  // namespace
 
 std::string UserData::ToJson() const {
@@ -81,22 +18,30 @@ std::string UserData::ToJson() const {
     j["skinProgress"] = skinProgress;
     j["unlockSkinIndex"] = unlockSkinIndex;
     j["keyAmount"] = keyAmount;
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+    return engine::safe_json::dump(j);
 }
 
-std::optional<UserData> UserData::FromJson(std::string_view text) {
-    json record = json::parse(text, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return std::nullopt;
+std::optional<UserData> UserData::FromJson(std::string_view text, bool* complete) {
+    if (complete) *complete = false;
+    std::string problem;
+    auto record = engine::safe_json::parse(text, problem);
+    if (!record || !record->is_object()) return std::nullopt;
+    bool whole = true;
+    auto take = [&](const char* name, auto& out) {
+        if (record->contains(name) && !engine::safe_json::readMember(*record, name, out, kContext))
+            whole = false;
+    };
     UserData d;
-    member(record, "vip", d.vip);
-    member(record, "firstOpen", d.firstOpen);
-    member(record, "rateShowed", d.rateShowed);
-    member(record, "coins", d.coins);
-    member(record, "level", d.level);
-    member(record, "currentSkin", d.currentSkin);
-    member(record, "ownedSkins", d.ownedSkins);
-    member(record, "skinProgress", d.skinProgress);
-    member(record, "unlockSkinIndex", d.unlockSkinIndex);
-    member(record, "keyAmount", d.keyAmount);
+    take("vip", d.vip);
+    take("firstOpen", d.firstOpen);
+    take("rateShowed", d.rateShowed);
+    take("coins", d.coins);
+    take("level", d.level);
+    take("currentSkin", d.currentSkin);
+    take("ownedSkins", d.ownedSkins);
+    take("skinProgress", d.skinProgress);
+    take("unlockSkinIndex", d.unlockSkinIndex);
+    take("keyAmount", d.keyAmount);
+    if (complete) *complete = whole;
     return d;
 }

@@ -21,6 +21,7 @@ struct UserData {
     /// Compact JSON with every member, in the order of the fields.
     std::string ToJson() const;
     /// Reads a record: a member that is missing or of the wrong type keeps its default and
-    /// unknown members are ignored. Nothing when the text is not a JSON object.
-    static std::optional<UserData> FromJson(std::string_view text);
+    /// unknown members are ignored. Nothing when the text is not a JSON object. `complete`
+    /// (when given) tells whether every member present was read.
+    static std::optional<UserData> FromJson(std::string_view text, bool* complete = nullptr);
 };

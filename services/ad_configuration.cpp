@@ -2,8 +2,7 @@
 
 #include "engine/json_fields.h"
 #include "engine/log.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/safe_json.h"
 
 #include <cctype>
 #include <charconv>
@@ -11,17 +10,18 @@
 namespace Tamsel {
 
 std::optional<parseJSON_AdManager> parseJSON_AdManager::FromJson(std::string_view text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        engine::log::warn("Ad configuration is not valid JSON");
+    std::string problem;
+    std::optional<nlohmann::json> j = engine::safe_json::parse(text, problem);
+    if (!j) {
+        engine::log::warn("Ad configuration {}", problem);
         return std::nullopt;
     }
-    if (!j.is_object()) {
+    if (!j->is_object()) {
         engine::log::warn("Ad configuration is not a JSON object");
         return std::nullopt;
     }
     parseJSON_AdManager record;
-    engine::JsonFieldReader reader(j, nullptr, "Ad configuration");
+    engine::JsonFieldReader reader(*j, nullptr, "Ad configuration");
     record.visitFields(reader);
     return record;
 }

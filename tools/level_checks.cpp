@@ -36,11 +36,17 @@ void checkLevelBuild(const std::string& path, const engine::GameObject& root,
             out.push_back({path, fmt::format("element '{}' ({}) lies outside every part",
                                              e->gameObject().name(), e->typeName())});
 
-    // Built as a run builds it, without a finish line (those are checked on their own).
+    // Built as a run builds it, without a finish line (those are checked on their own); a
+    // level without parts or beyond the build bounds is not built, the checker says so.
+    std::vector<LevelPart*> parts = root.getComponentsInChildren<LevelPart>(false);
+    BuildCost cost;
+    for (LevelPart* part : parts) cost += part->EstimateBuildCost();
+    if (parts.empty() || !cost.within(LevelPart::MAX_LEVEL_COST)) return;
     engine::GameObject* copy = engine::world().instantiate(root);
     Level* level = copy->getComponent<Level>();
     level->Init(-1);
-    checkLengths(path, level->levelParts, out);
+    // What is left to stop a build: a part without length.
+    if (!level->Problem().empty()) out.push_back({path, level->Problem()});
     engine::world().destroy(copy);
 }
 

@@ -4,6 +4,7 @@
 #include "track/runner_notice.h"
 
 #include "elements/element.h"
+#include "engine/log.h"
 #include "track/road_creator/curve_path.h"
 #include "track/road_creator/linear_path.h"
 #include "track/road_mesh.h"
@@ -50,11 +51,41 @@ void RoadSegment::AppendPiece(std::unique_ptr<Path> piece) {
         currentDirection = engine::normalize(evenlySpacedPoints[n - 1] - evenlySpacedPoints[n - 2]);
 }
 
+BuildCost RoadSegment::EstimateBuildCost() const {
+    BuildCost cost;
+    if (points.size() < 2) return cost;
+    const float p = engine::clamp01(turnCurvePercent);
+    // A turn is no longer than the parts of the two legs it replaces, so a leg and its share
+    // of the turns at both ends make at most (1 + 2p) times its length in samples; each of
+    // its two pieces may add a sample at either end and start a spacing late.
+    const double stretch = 1.0 + 2.0 * static_cast<double>(p);
+    constexpr double kSlackPerLeg = 6.0;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3& from = points[i];
+        const Vec3& to = points[i + 1];
+        cost.samples +=
+            static_cast<double>(glm::length(to - from)) * stretch / SPACING + kSlackPerLeg;
+        if (i > 0)
+            cost.curveSteps += CurvePath::StepEstimate(engine::lerp(from, points[i - 1], p), from,
+                                                       engine::lerp(from, to, p), RESOLUTION);
+    }
+    return cost;
+}
+
 void RoadSegment::CalculateEvenlySpacedPoints() {
     if (points.size() < 2) return;
     evenlySpacedPoints.clear();
     tangents.clear();
     normals.clear();
+    if (BuildCost cost = EstimateBuildCost(); !cost.within(MAX_PART_COST)) {
+        engine::log::error(
+            "Road segment '{}' would take about {:.0f} samples and {:.0f} curve steps, beyond the "
+            "bound of {:.0f} and {:.0f}: it builds no road",
+            gameObject().name(), cost.samples, cost.curveSteps, MAX_PART_COST.samples,
+            MAX_PART_COST.curveSteps);
+        length = 0.f;
+        return;
+    }
     const float p = engine::clamp01(turnCurvePercent);
     const size_t legs = points.size() - 1;
     for (size_t i = 0; i < legs; ++i) {

@@ -35,9 +35,13 @@ public:
     engine::Vec3 EndPoint() override;
     engine::Vec3 OutDirection() override;
     bool IsAirLine() override { return false; }
+    /// From the control points alone: the samples (each leg and the turns at its ends, rounded
+    /// up) and the steps of the turns' curve walks.
+    BuildCost EstimateBuildCost() const override;
 
     /// Rebuilds samples, tangents and length from the control points (none with fewer than
-    /// two points: then everything keeps its value).
+    /// two points: then everything keeps its value). Control points that would take more than
+    /// MAX_PART_COST build nothing (logged): the segment is left without samples.
     void CalculateEvenlySpacedPoints();
     /// Samples, frames and mesh; the mesh goes to the mesh holder on this object.
     virtual void CreateRoad();

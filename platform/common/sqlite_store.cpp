@@ -1,14 +1,12 @@
 #include "platform/common/sqlite_store.h"
 
 #include "engine/log.h"
+#include "platform/common/store_file.h"
 
-#include <fmt/chrono.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <optional>
-#include <system_error>
 
 namespace platform {
 
@@ -20,17 +18,22 @@ constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
     "excluded.value";
+constexpr const char* kCopy =
+    "INSERT INTO kv (key, value) SELECT ?2, value FROM kv WHERE key = ?1 ON CONFLICT (key) DO "
+    "UPDATE SET value = excluded.value";
+constexpr const char* kSame =
+    "SELECT 1 FROM kv AS a JOIN kv AS b ON a.key = ?1 AND b.key = ?2 WHERE a.value IS b.value "
+    "AND typeof(a.value) = typeof(b.value)";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
 
-// Errors that say the file itself cannot serve as our database. Anything else (busy, read
-// only, out of memory, input/output) may pass or still hold good data, so the file is left
-// alone.
+// Errors that say the file itself cannot serve as our database. Anything else (cannot
+// open, busy, read only, full, out of memory, input/output) is about the place or the moment,
+// not the data, so the file is left alone.
 bool isDamage(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
         case SQLITE_ERROR:  // a database of some other shape
             return true;
         default:
@@ -68,33 +71,6 @@ std::string oneLine(std::string text) {
     return text.size() > 160 ? text.substr(0, 160) + "..." : text;
 }
 
-bool isPresent(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found &&
-           !ec;
-}
-
-// Renames the damaged database (and its journal files) to a free name beside it.
-std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
-    std::string stamp = fmt::format("{:%Y%m%d-%H%M%S}", fmt::localtime(std::time(nullptr)));
-    std::filesystem::path aside;
-    for (int n = 0;; ++n) {
-        aside = file.string() + ".damaged-" + stamp + (n ? fmt::format("-{}", n) : "");
-        if (!isPresent(aside) && !isPresent(aside.string() + "-wal")) break;
-    }
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        engine::log::error("Store '{}' cannot be moved aside: {}", file.string(), ec.message());
-        return std::nullopt;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path journal = file.string() + suffix;
-        if (isPresent(journal)) std::filesystem::rename(journal, aside.string() + suffix, ec);
-    }
-    return aside;
-}
-
 // An empty view may carry no pointer, which SQLite would bind as NULL instead of "".
 void bindText(sqlite3_stmt* s, int index, std::string_view text) {
     sqlite3_bind_text(s, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
@@ -112,24 +88,30 @@ SqliteStore::SqliteStore() {
     openInMemory();
 }
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) {
+SqliteStore::SqliteStore(const std::filesystem::path& file) : name_(file.string()) {
     std::string problem;
-    OpenResult result = open(file.string(), true, problem);
-    if (result == OpenResult::Damaged && isPresent(file)) {
-        if (auto aside = keepAside(file)) {
+    OpenResult result = OpenResult::Unavailable;
+    // A folder, a device or a file we may not read is not a damaged store: leave it be.
+    if (auto unusable = unusableStoreFile(file))
+        problem = *unusable;
+    else
+        result = open(name_, true, problem);
+    if (result == OpenResult::Damaged) {
+        if (auto aside = keepStoreAside(file)) {
             engine::log::error(
-                "Store '{}' is damaged or unreadable ({}); kept it as '{}' and started a fresh one",
-                file.string(), problem, aside->string());
-            result = open(file.string(), true, problem);
+                "Store '{}' is damaged ({}); kept it as '{}' and started a fresh one", name_,
+                problem, aside->string());
+            result = open(name_, true, problem);
         }
     }
     if (result == OpenResult::Ok) {
         persistent_ = true;
+        probeWriting();
         return;
     }
+    problem_ = fmt::format("store '{}' cannot be opened ({})", name_, problem);
     engine::log::error(
-        "Store '{}' cannot be opened ({}); this session's progress stays in memory only",
-        file.string(), problem);
+        "Progress is not being saved: {}; this session's progress stays in memory only", problem_);
     openInMemory();
 }
 
@@ -170,12 +152,40 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
     if (code != SQLITE_OK) return fail(code);
     for (auto [statement, sql] : {std::pair{&statements_.select, kSelect},
                                   {&statements_.upsert, kUpsert},
+                                  {&statements_.copy, kCopy},
+                                  {&statements_.same, kSame},
                                   {&statements_.remove, kDelete},
                                   {&statements_.removeAll, kDeleteAll}}) {
         code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         if (code != SQLITE_OK) return fail(code);
     }
     return OpenResult::Ok;
+}
+
+void SqliteStore::probeWriting() {
+    // A file or folder the player may not write opens and reads well: SQLite falls back to
+    // reading only, or refuses the write lock.
+    int code = SQLITE_READONLY;
+    if (sqlite3_db_readonly(db_, "main") == 0) {
+        code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
+    }
+    problem_ = fmt::format("store '{}' cannot be written ({})", name_, describe(db_, code));
+    engine::log::error("Progress is not being saved: {}", problem_);
+}
+
+void SqliteStore::failedWrite(std::string_view what, std::string_view key, int code) {
+    std::string why =
+        fmt::format("store '{}' cannot {} '{}' ({})", name_, what, key, describe(db_, code));
+    if (problem_.empty()) {
+        problem_ = why;
+        engine::log::error("Progress is not being saved: {}", why);
+    } else {
+        engine::log::warn("Progress is not being saved: {}", why);
+    }
 }
 
 void SqliteStore::openInMemory() {
@@ -187,8 +197,8 @@ void SqliteStore::openInMemory() {
 }
 
 void SqliteStore::close() {
-    for (sqlite3_stmt** s :
-         {&statements_.select, &statements_.upsert, &statements_.remove, &statements_.removeAll}) {
+    for (sqlite3_stmt** s : {&statements_.select, &statements_.upsert, &statements_.copy,
+                             &statements_.same, &statements_.remove, &statements_.removeAll}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -210,14 +220,15 @@ void SqliteStore::select(std::string_view key, Read&& read) {
 }
 
 template <class Bind>
-void SqliteStore::write(sqlite3_stmt* s, std::string_view key, const char* what, Bind&& bind) {
-    if (!s) return;
+bool SqliteStore::write(sqlite3_stmt* s, std::string_view key, const char* what, Bind&& bind) {
+    if (!s) return false;
     Reset reset{s};
     bindText(s, 1, key);
     bind(s);
     int code = sqlite3_step(s);
-    if (code != SQLITE_DONE)
-        engine::log::error("Store cannot {} '{}': {}", what, key, describe(db_, code));
+    if (code == SQLITE_DONE) return true;
+    failedWrite(what, key, code);
+    return false;
 }
 
 bool SqliteStore::hasKey(std::string_view key) {
@@ -267,6 +278,20 @@ void SqliteStore::setString(std::string_view key, std::string_view value) {
     write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) { bindText(s, 2, value); });
 }
 
+bool SqliteStore::copyKey(std::string_view from, std::string_view to) {
+    if (!hasKey(from)) return false;
+    return write(statements_.copy, from, "copy", [&](sqlite3_stmt* s) { bindText(s, 2, to); });
+}
+
+bool SqliteStore::sameValue(std::string_view a, std::string_view b) {
+    sqlite3_stmt* s = statements_.same;
+    if (!s) return false;
+    Reset reset{s};
+    bindText(s, 1, a);
+    bindText(s, 2, b);
+    return sqlite3_step(s) == SQLITE_ROW;
+}
+
 void SqliteStore::deleteKey(std::string_view key) {
     write(statements_.remove, key, "delete", [](sqlite3_stmt*) {});
 }
@@ -276,8 +301,7 @@ void SqliteStore::deleteAll() {
     if (!s) return;
     Reset reset{s};
     int code = sqlite3_step(s);
-    if (code != SQLITE_DONE)
-        engine::log::error("Store cannot delete every key: {}", describe(db_, code));
+    if (code != SQLITE_DONE) failedWrite("delete", "every key", code);
 }
 
 }  // namespace platform

@@ -21,9 +21,11 @@ class SqliteStore final : public engine::KeyValueStore {
 public:
     /// A store that lives in memory only (tests).
     SqliteStore();
-    /// Opens or creates the database file. A damaged or unreadable file is kept aside next
-    /// to it (renamed with a timestamp) and a fresh database is started; when no file can be
-    /// used at all, the store falls back to memory. Both cases log an error.
+    /// Opens or creates the database file. A damaged file is kept aside next to it (renamed
+    /// with a time stamp) and a fresh database is started. A file that cannot be used at all
+    /// (a folder, no permission, no such folder) is left as it is and the store falls back to
+    /// memory; a file that opens but cannot be written is kept for reading. Every case logs
+    /// an error, and `savingProblem` says why what is written is not kept.
     explicit SqliteStore(const std::filesystem::path& file);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -31,6 +33,7 @@ public:
 
     /// False for a store in memory, asked for or fallen back to.
     bool persistent() const { return persistent_; }
+    std::string_view savingProblem() const override { return problem_; }
 
     bool hasKey(std::string_view key) override;
     int getInt(std::string_view key, int defaultValue) override;
@@ -39,6 +42,8 @@ public:
     void setInt(std::string_view key, int value) override;
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;
+    bool copyKey(std::string_view from, std::string_view to) override;
+    bool sameValue(std::string_view a, std::string_view b) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
 
@@ -47,6 +52,8 @@ private:
     struct Statements {
         sqlite3_stmt* select = nullptr;
         sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* copy = nullptr;
+        sqlite3_stmt* same = nullptr;
         sqlite3_stmt* remove = nullptr;
         sqlite3_stmt* removeAll = nullptr;
     };
@@ -58,8 +65,12 @@ private:
     template <class Read>
     void select(std::string_view key, Read&& read);
     template <class Bind>
-    void write(sqlite3_stmt* statement, std::string_view key, const char* what, Bind&& bind);
+    bool write(sqlite3_stmt* statement, std::string_view key, const char* what, Bind&& bind);
+    void probeWriting();
+    void failedWrite(std::string_view what, std::string_view key, int code);
 
+    std::string name_;
+    std::string problem_;
     sqlite3* db_ = nullptr;
     Statements statements_;
     bool persistent_ = false;

@@ -80,7 +80,9 @@ TEST_F(Inspect, AFileOutsideTheContentWorksTooAndTheTextFormReadsTheSame) {
 TEST_F(Inspect, WhatIsNoLevelIsRefused) {
     content.write("Plain.json", R"({"name": "Plain"})");
     content.write("Levels/Empty.json", R"({"name": "Empty", "components": [{"type": "Level"}]})");
-    for (const char* source : {"Levels/Missing", "Plain", "Levels/Empty"})
+    content.write("Levels/Point.json", R"({"name": "Point", "components": [{"type": "Level"}],
+        "children": [{"name": "Dot", "components": [{"type": "GroupPath", "points": [[0, 0, 0]]}]}]})");
+    for (const char* source : {"Levels/Missing", "Plain", "Levels/Empty", "Levels/Point"})
         EXPECT_NE(inspect(source).status, 0) << source;
     EXPECT_NE(inspect("Levels/Level1 --finish 3").status, 0);
 }

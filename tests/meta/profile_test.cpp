@@ -62,7 +62,7 @@ TEST_P(ProfileStoredRecord, LoadsWhatItCanAndKeepsDefaultsForTheRest) {
     Profile* p = Profile::Instance();
     EXPECT_EQ(p->data.ToJson(), GetParam().expected.ToJson());
     EXPECT_EQ(logs.count(Level::Warning, "Init game data!"), 0);
-    EXPECT_EQ(logs.count(Level::Warning), GetParam().warnings);
+    EXPECT_EQ(logs.count(Level::Warning, "Profile record:"), GetParam().warnings);
 
     step(2);
     EXPECT_EQ(memory.getString(Profile::SAVE_NAME, ""), GetParam().text)

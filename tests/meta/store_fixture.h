@@ -40,8 +40,16 @@ public:
         count(key);
         inner_.setString(key, v);
     }
+    bool copyKey(std::string_view from, std::string_view to) override {
+        count(to);
+        return inner_.copyKey(from, to);
+    }
+    bool sameValue(std::string_view a, std::string_view b) override {
+        return inner_.sameValue(a, b);
+    }
     void deleteKey(std::string_view key) override { inner_.deleteKey(key); }
     void deleteAll() override { inner_.deleteAll(); }
+    std::string_view savingProblem() const override { return inner_.savingProblem(); }
 
 private:
     void count(std::string_view key) { ++writes_[std::string(key)]; }

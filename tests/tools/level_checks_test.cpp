@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"name": "Level4", "components": [{"type": "Level", "HealthyFoodPoints": 50}],
                        "children": [{"name": "Lonely", "components": [{"type": "GroupPath",
                                      "points": [[0, 0, 0]]}]}]})",
-                   "Levels/Level4: part 'Lonely' (GroupPath) has length 0 once built"},
+                   "Levels/Level4: part 'Lonely' of level 'Level4' has no length"},
         BrokenCase{"AnElementBesideTheParts", "Levels/Level5.json",
                    R"({"name": "Level5", "components": [{"type": "Level", "HealthyFoodPoints": 50}],
                        "children": [{"name": "Road", "components": [{"type": "GroupPath",

@@ -76,13 +76,17 @@ Vec3 CurvePath::EvaluateCurveDerivative(float t) const {
     return 2.f * (1.f - t) * (points[1] - points[0]) + 2.f * t * (points[2] - points[1]);
 }
 
-int CurvePath::StepCount() const {
-    if (points.size() < 3) return 0;
+double CurvePath::StepEstimate(const Vec3& p0, const Vec3& p1, const Vec3& p2, float resolution) {
     // The estimate uses the plain sum of the control points, so it grows with their distance
     // from the origin; the turns were tuned with it and the spacing does not depend on it.
-    Vec3 sum = points[0] + points[1] + points[2];
-    float estimate = glm::length(points[0] - sum) + glm::length(points[2] - sum);
-    return CeilToInt(estimate * resolution * 10.f);
+    Vec3 sum = p0 + p1 + p2;
+    float estimate = glm::length(p0 - sum) + glm::length(p2 - sum);
+    return static_cast<double>(estimate * resolution * 10.f);
+}
+
+int CurvePath::StepCount() const {
+    if (points.size() < 3) return 0;
+    return CeilToInt(static_cast<float>(StepEstimate(points[0], points[1], points[2], resolution)));
 }
 
 void CurvePath::CalculateEvenlySpacedPoints() {

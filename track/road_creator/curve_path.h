@@ -18,6 +18,9 @@ public:
 
     /// Number of walk steps for the current control points and resolution.
     int StepCount() const;
+    /// The same count for given control points, before rounding and without a bound.
+    static double StepEstimate(const engine::Vec3& p0, const engine::Vec3& p1,
+                               const engine::Vec3& p2, float resolution);
 
 private:
     engine::Vec3 previousPoints{0.f};
