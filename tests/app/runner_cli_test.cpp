@@ -100,7 +100,8 @@ TEST(RunnerProgram, BadArgumentsAreRefusedWithAnError) {
 }
 
 TEST(RunnerProgram, TheLargestLevelNumberWinsAndStaysTheLargest) {
-    Result r = run("--headless --level 2147483647");
+    // Its asset is level 7, which cannot be won without steering.
+    Result r = run("--headless --level 2147483647 --bot");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "win");
@@ -144,7 +145,8 @@ TEST(RunnerProgram, ANamedStoreIsPlayedFromAndSavedToAndNoOtherIsTouched) {
     testing_support::TempDir dir;
     const auto named = dir / "tool" / "run.db";
     writePlayer(named, 7);
-    Result r = run("--store " + named.string(), "XDG_DATA_HOME=" + (dir / "xdg").string());
+    Result r =
+        run("--store " + named.string() + " --bot", "XDG_DATA_HOME=" + (dir / "xdg").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["level"], 7);
