@@ -1,3 +1,4 @@
+#include "app/bot_input.h"
 #include "core/run_session.h"
 #include "elements/blob.h"
 #include "elements/blob_elements.h"
@@ -194,6 +195,25 @@ TEST_F(BonusRun, AGrownBlobReachesABalloonFromFartherAway) {
     hitAt("Far", {0.f, 1.f, 3.1f});
     EXPECT_EQ(BonusCoinElement::XCount, 2);
     EXPECT_TRUE(game()->Finished());  // missed: the landing begins
+}
+
+TEST_F(BonusRun, TheBotSteersThroughAGrowingGateAndRoundAHarmfulOne) {
+    std::string side = Prefab("Elements/GateElement", "GateElement", 30, "Grow");
+    side.pop_back();  // the closing brace
+    side += R"(, "components": [{"type": "ElementOffset", "offset": [-2, 0, 0]}]})";
+    writeBonusRoad("Levels/Level1", 120,
+                   {side, Prefab("Elements/GateElement", "GateElement", 70, "Harm")});
+    loadRun(1);
+    auto& harm = *find("Harm")->getComponent<GateElement>();
+    harm.blobModel->setActive(false);
+    harm.maceModel->setActive(true);
+    bot::RunBot bot;
+    platform.input.script = botInput(bot);
+    game()->Play();
+    ASSERT_TRUE(stepUntil([&] { return !game()->IsPlaying(); }, 3000));
+    EXPECT_EQ(game()->stateManager.CurrentStateKey(), StateKey(Gameplay::GameState::Win));
+    EXPECT_NEAR(blob()->Size(), 1.2f, 1e-5f);
+    EXPECT_TRUE(harm.hitCollider->enabled());  // never touched
 }
 
 struct LevelNumberCase {
