@@ -1,5 +1,6 @@
 #include "core/bot/level_reading.h"
 
+#include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/box_obstacles.h"
 #include "elements/collectibles.h"
@@ -99,6 +100,13 @@ std::optional<Worth> WorthOf(const Element& e) {
     if (dynamic_cast<const BonusCoinElement*>(&e)) return Worth{ThingKind::Balloon, 10.f};
     std::string_view type = e.typeName();
     if (type == "BlobElement") return Worth{ThingKind::Reward, 10.f};
+    // Only the blob body reacts to a gate: it grows through the gate's blob and shrinks
+    // through its mace.
+    if (auto* gate = dynamic_cast<const GateElement*>(&e)) {
+        if (gate->blobModel && gate->blobModel->activeSelf()) return Worth{ThingKind::Reward, 5.f};
+        if (gate->maceModel && gate->maceModel->activeSelf()) return Worth{ThingKind::Harm, -10.f};
+        return std::nullopt;
+    }
     if (type == "MaterialObstacle" || type == "BoxObstacle" || type == "CubeObstacle" ||
         type == "BreakObstacle")
         return Worth{ThingKind::Harm, -10.f};

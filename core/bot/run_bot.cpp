@@ -18,7 +18,9 @@ float Margin(ThingKind kind) {
         case ThingKind::Offer:
             return 0.15f;
         default:
-            return -0.05f;  // a pickup must be touched for sure
+            // A pickup must be touched for sure: a frame of an arrow key moves the runner a
+            // sixth of a unit, so she may stop that much short of a lane.
+            return -0.12f;
     }
 }
 // Lanes per step the arrow keys cover (10 units a second makes one unit a step), with slack.

@@ -162,9 +162,11 @@ TEST_F(ShippedLevels, EachRunsHalfAMinuteToAMinuteAndTheyGetFaster) {
 }
 
 TEST_F(ShippedLevels, NoSceneryStandsOnTheRoad) {
-    for (int level = 1; level <= 10; ++level) {
-        SCOPED_TRACE(fmt::format("level {}", level));
-        engine::GameObject* copy = world().instantiate(Asset(fmt::format("Levels/Level{}", level)));
+    std::vector<std::string> assets = {"Levels/Bonus1"};
+    for (int level = 1; level <= 10; ++level) assets.push_back(fmt::format("Levels/Level{}", level));
+    for (const std::string& asset : assets) {
+        SCOPED_TRACE(asset);
+        engine::GameObject* copy = world().instantiate(Asset(asset));
         Level* l = copy->getComponent<Level>();
         l->Init(0);
         std::vector<engine::Vec3> road;
