@@ -1,5 +1,7 @@
 #include "app/desktop_launch.h"
 
+#include "app/bot_input.h"
+
 #include "core/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -98,6 +100,9 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
         if (i >= frames - kWarmFrames && i < frames - 1) canvas->draw(size);
     };
     if (request.level) {
+        // A run as a player plays it: the shipped levels ask for steering.
+        bot::RunBot bot;
+        headless.input.script = botInput(bot);
         RunSession session(request.level, request.maxSeconds);
         bool running = true;
         for (int i = 0; i < frames; ++i)

@@ -1,6 +1,8 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
+#include "app/bot_input.h"
 #include "app/desktop_launch.h"
+#include "app/level_inspect.h"
 #include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/gameplay.h"
@@ -39,6 +41,7 @@ struct Options {
     uint64_t seed = 0x5eed;
     float maxSeconds = 600.f;
     bool json = false;
+    bool bot = false;
     std::string store;
     std::string settings;
     std::string content = RUNNER_CONTENT_DIR;
@@ -144,6 +147,8 @@ int runLevel(const Options& o, StoreUse use) {
     auto e = makeEngine(o, p, *store);
     if (!e) return kExitBadInput;
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
+    bot::RunBot player;
+    if (o.bot) p.input.script = botInput(player);
     RunSession session(o.level, o.maxSeconds);
     RunSummary summary = session.play();
     std::cout << summaryJson(summary, p) << std::endl;
@@ -162,6 +167,18 @@ int runLevel(const Options& o, StoreUse use) {
         return kExitNoConsent;
     }
     return 0;
+}
+
+int runInspect(const Options& o, const InspectOptions& i) {
+    // A level and its finish lines are all it needs: no store, no game scenes.
+    platform::headless::HeadlessPlatform p;
+    engine::EngineOptions options;
+    options.contentRoot = o.content;
+    options.seed = o.seed;
+    auto e = std::make_unique<engine::Engine>(p.services(), options);
+    InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
+    (report.ok ? std::cout : std::cerr) << report.text << std::endl;
+    return report.ok ? 0 : 1;
 }
 
 }  // namespace
@@ -213,6 +230,9 @@ int main(int argc, char** argv) {
                  "log console)");
     app.add_option("--opened-from-notification", o.openedFromNotification,
                    "in a window: the game was opened from the reminder with this identifier");
+    app.add_flag("--bot", o.bot, "let the built-in bot steer the headless level run");
+    InspectOptions inspect;
+    CLI::App* inspectCommand = addInspectCommand(app, inspect);
     CLI11_PARSE(app, argc, argv);
 
     // A script replays a session from a fresh install unless it is given a store.
@@ -242,6 +262,7 @@ int main(int argc, char** argv) {
     }
 
     engine::log::setQuiet(!o.frames);
+    if (*inspectCommand) return runInspect(o, inspect);
     if (o.frames) return runFrames(o, use);
     if (!o.script.empty()) return runScriptFile(o, use);
     bool windowTried = !o.headless && !o.level;

@@ -10,6 +10,8 @@ std::string summaryJson(const RunSummary& s, const platform::headless::HeadlessP
     j["earnedGem"] = s.earnedGem;
     j["wealth"] = s.wealth;
     j["multiplier"] = s.multiplier;
+    j["body"] = s.body;
+    if (s.body == "blob") j["blob"] = {{"size", s.blobSize}, {"parts", s.blobParts}};
     j["events"] = platform.analytics.names(platform::headless::RecordedEvent::Service::Engine);
     nlohmann::ordered_json sounds = nlohmann::ordered_json::array();
     for (const auto& played : platform.audio.played) sounds.push_back(played.name);

@@ -4,6 +4,7 @@
 // and the heap allocations per frame of play once the run has been going for two seconds.
 
 #include "alloc_counter.h"
+#include "app/bot_input.h"
 #include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/contacts.h"
@@ -107,6 +108,9 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
         options.contentRoot = content.root();
         engine::Engine e(platform.services(), options);
         Settings::isCCPA_GDPR(true);
+        // The shipped level asks for steering.
+        bot::RunBot bot;
+        platform.input.script = botInput(bot);
         RunSession session(10, 600.f);
         int64_t played = 0;
         for (bool going = true; going;) {

@@ -6,6 +6,7 @@
 #include "core/level.h"
 #include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"
+#include "elements/bonus_level.h"
 #include "elements/cool_pool.h"
 #include "elements/dog_animator.h"
 #include "elements/player_behavior_controller.h"
@@ -130,8 +131,15 @@ void Gameplay::Init() {
     finished = false;
     cameraController->ChaseEnable = true;
 
-    const engine::GameObject* source =
-        level ? &level->gameObject() : AssetManager::Instance()->GetLevel();
+    // What earlier runs left under the app-wide pool goes before this run fills it.
+    if (CoolPool* pool = CoolPool::Instance()) {
+        pool->Clear();
+        pool->ReleaseParked();
+    }
+
+    const engine::GameObject* source = level ? &level->gameObject() : nullptr;
+    if (!source) source = BonusLevel::AssetFor(Profile::Instance()->Level());
+    if (!source) source = AssetManager::Instance()->GetLevel();
     Level* copy = nullptr;
     if (source) {
         engine::GameObject* made = engine::world().instantiate(*source, &transform());
@@ -149,6 +157,8 @@ void Gameplay::Init() {
         return;
     }
     character->Init();
+    if (BonusLevel* bonus = level->gameObject().getComponent<BonusLevel>())
+        bonus->WearBlobBody(*character);
 
     LevelPart* part = level->CurrentPart();
     character->transform().setPosition(
@@ -157,8 +167,6 @@ void Gameplay::Init() {
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;
-    // The pool lives for the app: what earlier runs parked under it goes now.
-    if (CoolPool* pool = CoolPool::Instance()) pool->ReleaseParked();
     if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
     if (progressArrow && progressArrow->gameObject().parent())
         progressArrow->gameObject().parent()->setActive(false);

@@ -29,17 +29,24 @@ void Level::CollectParts() {
 }
 
 void Level::Init() {
+    Init(engine::random().range(0, 3));
+}
+
+void Level::Init(int finishLine) {
     totalPartTravelDistance = 0.f;
     length = 0.f;
     problem.clear();
 
-    int k = engine::random().range(0, 3);
-    std::string finishPath = "FinishLine_" + std::to_string(k);
-    if (const engine::GameObject* finish = engine::resources().loadObject(finishPath)) {
-        engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
-        copy->transform().setAsLastSibling();
-    } else {
-        engine::log::warn("Finish line '{}' is missing; the level runs without one", finishPath);
+    // Finish line numbers other than 0 to 2 stand for a build without one.
+    if (finishLine >= 0 && finishLine < 3) {
+        std::string finishPath = "FinishLine_" + std::to_string(finishLine);
+        if (const engine::GameObject* finish = engine::resources().loadObject(finishPath)) {
+            engine::GameObject* copy = engine::world().instantiate(*finish, &transform());
+            copy->transform().setAsLastSibling();
+        } else {
+            engine::log::warn("Finish line '{}' is missing; the level runs without one",
+                              finishPath);
+        }
     }
 
     ValidateLevelPart();

@@ -21,9 +21,12 @@ public:
     int totalCoins = 0;
     std::vector<class EnvironmentPart*> environmentParts;
 
-    /// Prepares the level for a run. A level that cannot be run (no parts, parts beyond the
-    /// build bounds, a part without length) is left unbuilt and says why in Problem().
+    /// Prepares the level for a run with one of the three finish lines, drawn at random. A
+    /// level that cannot be run (no parts, parts beyond the build bounds, a part without
+    /// length) is left unbuilt and says why in Problem().
     void Init();
+    /// The same with finish line `finishLine` (0 to 2; another number runs without one).
+    void Init(int finishLine);
     /// Why the level cannot be run; empty when it can.
     const std::string& Problem() const { return problem; }
     void DoFrame();

@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "core/gameplay.h"
+#include "elements/blob.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
 #include "engine/ui/button.h"
@@ -75,6 +76,12 @@ RunSummary RunSession::summary() const {
         s.earnedGem = game->EarnedGem;
         if (game->character && game->character->playerBehaviorController)
             s.wealth = game->character->playerBehaviorController->currentPoint;
+        if (game->character)
+            if (const Blob* blob = game->character->gameObject().getComponentInChildren<Blob>()) {
+                s.body = "blob";
+                s.blobSize = blob->Size();
+                s.blobParts = blob->ConnectedParts();
+            }
     }
     if (Profile* profile = Profile::Instance()) {
         s.profileLevel = profile->Level();

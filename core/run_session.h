@@ -20,6 +20,9 @@ struct RunSummary {
     int profileLevel = 0;
     int coins = 0;
     int keys = 0;
+    std::string body = "girl";  // the body the runner played with: "girl" or "blob"
+    float blobSize = 0.f;       // the blob body's size and connected parts at the end
+    int blobParts = 0;
 };
 
 class RunSession {

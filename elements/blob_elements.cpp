@@ -1,7 +1,6 @@
 #include "elements/blob_elements.h"
 
-#include "core/character.h"
-#include "core/gameplay.h"
+#include "elements/blob.h"
 #include "elements/player_behavior_controller.h"
 #include "meta/sound_manager.h"
 
@@ -13,12 +12,24 @@ void BlobElement::visitFields(engine::FieldVisitor& v) {
     v.field("render", render);
 }
 
-void BlobElement::OnHit(IPlayerCollider*) {
+namespace {
+/// The blob body a contact source belongs to, when it is one of its parts.
+Blob* BlobOf(IPlayerCollider* collider) {
+    auto* part = dynamic_cast<BlobMuscle*>(collider);
+    return part ? part->GetBlob() : nullptr;
+}
+
+void Play(const char* sound, float volume) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(sound, volume);
+}
+}  // namespace
+
+void BlobElement::OnHit(IPlayerCollider* collider) {
     gameObject().setActive(false);
-    Gameplay* game = Gameplay::Instance;
-    if (game && game->character && game->character->playerBehaviorController)
-        game->character->playerBehaviorController->Increase(10);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-32", 0.8f);
+    if (PlayerBehaviorController* wealth = PlayerBehaviorController::OfRun()) wealth->Increase(10);
+    Play("DM-CGS-32", 0.8f);
+    // Picked up by the blob body, it puts a lost part back, or makes the body grow.
+    if (Blob* blob = BlobOf(collider)) blob->Increase();
 }
 
 void BlobElement::SetMaterial(std::shared_ptr<engine::Material> mat) {
@@ -38,9 +49,20 @@ void GateElement::Init() {
     if (maceModel) maceModel->setActive(false);
 }
 
-// No blob body is set up by the run: no contact source here is a blob part, so a gate
-// changes nothing.
-void GateElement::OnHit(IPlayerCollider*) {}
+void GateElement::OnHit(IPlayerCollider* collider) {
+    Blob* blob = BlobOf(collider);
+    if (!blob) return;
+    if (hitCollider) hitCollider->setEnabled(false);
+    if (blobModel && blobModel->activeSelf()) {
+        blob->Increase(0.2f);
+        Play("DM-CGS-32", 1.f);
+    } else {
+        blob->Decrease(0.2f);
+        Play("hit-01", 1.f);
+    }
+    if (blobModel) blobModel->setActive(false);
+    if (maceModel) maceModel->setActive(false);
+}
 
 void GateElement::SetMaterial(std::shared_ptr<engine::Material> mat) {
     if (render) render->setSharedMaterial(std::move(mat));

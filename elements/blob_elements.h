@@ -11,7 +11,8 @@ public:
     engine::Ref<engine::MeshRenderer> render;
 
     void Init() override {}
-    /// Hidden first, then 10 wealth points and the pickup sound.
+    /// Hidden first, then 10 wealth points and the pickup sound; a part of the blob body
+    /// picking it up also puts a lost part back (or the body grows).
     void OnHit(IPlayerCollider* collider) override;
     void ManualValidate() override { Init(); }
     void SetMaterial(std::shared_ptr<engine::Material> mat);
@@ -28,7 +29,9 @@ public:
 
     /// Finds its contact shape; shows the growing model, hides the harmful one.
     void Init() override;
-    /// Only a part of a blob body counts; the player's own relay never changes a gate.
+    /// Only a part of a blob body counts, once: the blob grows by 0.2 through the growing
+    /// model, shrinks by 0.2 through the harmful one. The player's own relay never changes a
+    /// gate.
     void OnHit(IPlayerCollider* collider) override;
     void SetMaterial(std::shared_ptr<engine::Material> mat);
 

@@ -27,7 +27,8 @@ public:
     /// Hides the pop effect and the prize.
     void Init() override;
     /// Once per balloon, and never after the landing: reached or missed by the distance from
-    /// half a unit above the runner's head to the balloon's centre.
+    /// half a unit above the runner's head to the balloon's centre (for the blob body both
+    /// that height and the reach grow with its size).
     void OnHit(IPlayerCollider* collider) override;
     void ManualValidate() override { Init(); }
 

@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "core/gameplay.h"
+#include "elements/blob.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/cool_pool.h"
 #include "elements/player_behavior_controller.h"
@@ -102,15 +103,18 @@ void BonusCoinElement::Init() {
     Hide(model.get());
 }
 
-void BonusCoinElement::OnHit(IPlayerCollider*) {
+void BonusCoinElement::OnHit(IPlayerCollider* collider) {
     Gameplay* game = Gameplay::Instance;
     if (!game || game->Finished()) return;
     DisableContactShapes(gameObject());
     engine::GameObject* head = game->character ? game->character->Head() : nullptr;
     if (!head || !earnCoinFx) return;
-    const engine::Vec3 reach = head->transform().transformPoint({0.f, 0.5f, 0.f});
+    // A grown blob body touches a balloon from farther away: its reach grows with it.
+    auto* part = dynamic_cast<BlobMuscle*>(collider);
+    const float size = part && part->GetBlob() ? part->GetBlob()->Size() : 1.f;
+    const engine::Vec3 reach = head->transform().transformPoint({0.f, 0.5f * size, 0.f});
     const float d = glm::distance(reach, earnCoinFx->transform().position());
-    if (d >= radius) {
+    if (d >= radius * size) {
         game->Land();
         return;
     }

@@ -45,7 +45,10 @@ void CoolPool::Despawn(std::string_view tag, engine::GameObject* objectToDespawn
 void CoolPool::Clear() {
     for (auto& [tag, list] : pooledDict)
         for (auto& o : list)
-            if (o) o->setActive(false);
+            if (o) {
+                o->setActive(false);
+                parked.push_back(o);
+            }
     pooledDict.clear();
 }
 

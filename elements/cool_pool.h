@@ -21,13 +21,14 @@ public:
     engine::GameObject* Spawn(std::string_view tag);
     /// Hides `objectToDespawn` now, or after `delay` seconds of game time if it still exists.
     void Despawn(std::string_view tag, engine::GameObject* objectToDespawn, float delay);
-    /// Hides every pooled object and forgets every tag.
+    /// Hides every pooled object and forgets every tag. The objects stay under the pool
+    /// until the next ReleaseParked, like parked effects.
     void Clear();
 
     /// Moves `effect` under the pool, keeping its world place, so that it goes on playing
     /// after its element is hidden.
     void Park(engine::GameObject& effect);
-    /// Destroys what earlier runs parked.
+    /// Destroys what earlier runs parked and the objects forgotten by Clear.
     void ReleaseParked();
     size_t ParkedCount() const { return parked.size(); }
 

@@ -3,6 +3,7 @@
 #include "core/character.h"
 #include "core/gameplay.h"
 #include "core/level.h"
+#include "elements/blob.h"
 #include "elements/dog_animator.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerBehaviorController, "PlayerBehaviorController");
@@ -92,7 +93,7 @@ void PlayerBehaviorController::Increase(int helthyAmount) {
     invoke("SetLayerWaitRich", 0.5f, [this] { SetLayerWaitRich(); });
 }
 
-void PlayerBehaviorController::Decrease(IPlayerCollider*, int amount) {
+void PlayerBehaviorController::Decrease(IPlayerCollider* playerCollider, int amount) {
     if (anim) {
         anim->setLayerWeight(1, 0.9f);
         anim->setTrigger("Lose");
@@ -103,6 +104,8 @@ void PlayerBehaviorController::Decrease(IPlayerCollider*, int amount) {
     invoke("OffParticle", 0.5f, [this] { OffParticle(); });
     cancelInvoke("SetLayerWaitPoor");
     invoke("SetLayerWaitPoor", 0.5f, [this] { SetLayerWaitPoor(); });
+    if (auto* part = dynamic_cast<BlobMuscle*>(playerCollider))
+        if (Blob* blob = part->GetBlob()) blob->Decrease(playerCollider);
 }
 
 PlayerBehaviorController* PlayerBehaviorController::OfRun() {

@@ -39,6 +39,7 @@ public:
     /// Threshold and start points from the level; the display follows when the meter starts.
     void Init(Level* level);
     void Increase(int helthyAmount);
+    /// Takes points away; a part of the blob body that took the harm falls off.
     void Decrease(IPlayerCollider* playerCollider, int amount);
     /// Ends the run as a loss.
     void Death(IPlayerCollider* playerCollider, int amount);

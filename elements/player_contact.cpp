@@ -6,12 +6,12 @@
 ENGINE_REGISTER_COMPONENT(OnPlayerHit, "OnPlayerHit");
 ENGINE_REGISTER_COMPONENT(WinTrigger, "WinTrigger");
 
-void OnPlayerHit::onTriggerEnter(engine::Collider& other) {
+void RelayPlayerContact(engine::Collider& other, IPlayerCollider& source) {
     Gameplay* game = Gameplay::Instance;
     if (!game || !game->IsPlaying()) return;
     const engine::GameObject& touched = other.gameObject();
     if (!GameConst::Data().elementLayer.contains(touched.layer())) return;
-    if (Element* element = touched.getComponentInParent<Element>()) element->OnHit(this);
+    if (Element* element = touched.getComponentInParent<Element>()) element->OnHit(&source);
 }
 
 void WinTrigger::onTriggerEnter(engine::Collider& other) {

@@ -4,12 +4,15 @@
 
 #include "elements/element.h"
 
+/// Passes a contact of one of the player's shapes on to the element touched: only during
+/// play, only with shapes on an element layer of "GameConst", and only when the touched
+/// object or one above it carries an element, which gets `source` as the collider.
+void RelayPlayerContact(engine::Collider& other, IPlayerCollider& source);
+
 /// Relays the contacts of the player's body shape (on the same object) to the elements.
 class OnPlayerHit : public engine::Component, public IPlayerCollider {
 public:
-    /// Only during play, only with shapes on an element layer of "GameConst", and only when
-    /// the touched object or one above it carries an element.
-    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerEnter(engine::Collider& other) override { RelayPlayerContact(other, *this); }
 };
 
 /// At the end of the finish track: the player touching it lands the run on the stage.

@@ -2,6 +2,7 @@
 
 #include "core/gameplay.h"
 #include "core/level.h"
+#include "tools/level_checks.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/material.h"
@@ -112,6 +113,9 @@ std::vector<ContentProblem> checkContent(const std::filesystem::path& contentRoo
             problems.push_back({path, "does not load"});
         } else if (path.rfind("Levels/", 0) == 0) {
             checkLevel(path, *root, problems);
+            checkLevelBuild(path, *root, problems);
+        } else if (path.rfind("FinishLine_", 0) == 0) {
+            checkPartsBuild(path, *root, problems);
         } else if (path == "Scenes/Gameplay") {
             checkGameplay(path, *root, problems);
         }

@@ -71,9 +71,11 @@ TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
     auto j = nlohmann::ordered_json::parse(r.out);
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"level", "result", "frames", "earnedGem", "wealth",
-                                              "multiplier", "events", "sounds", "profile"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"level", "result", "frames", "earnedGem", "wealth",
+                                        "multiplier", "body", "events", "sounds", "profile"}));
     EXPECT_EQ(j["level"], 1);
+    EXPECT_EQ(j["body"], "girl");
     EXPECT_EQ(j["result"], "win");
     EXPECT_GT(j["frames"].get<int>(), 0);
     EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_1", "win_1"}));
@@ -98,12 +100,12 @@ TEST(RunnerProgram, BadArgumentsAreRefusedWithAnError) {
 }
 
 TEST(RunnerProgram, TheLargestLevelNumberWinsAndStaysTheLargest) {
-    Result r = run("--headless --level 2147483647");
+    // Its asset is level 7, which cannot be won without steering.
+    Result r = run("--headless --level 2147483647 --bot");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "win");
-    EXPECT_EQ(j["events"],
-              nlohmann::json::array({"StartLevel_2147483647", "win_2147483647"}));
+    EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_2147483647", "win_2147483647"}));
     EXPECT_EQ(j["profile"]["level"], 2147483647);
 }
 
@@ -135,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"LevelZero", "--level 0", 4, "there is no level asset for level 0"},
         RefusedCase{"NegativeLevel", "--level -3", 4, "there is no level asset for level -3"},
-        RefusedCase{"NoConsentInTheStore", "--store @ --level 2", 3,
-                    "the store holds no consent"},
+        RefusedCase{"NoConsentInTheStore", "--store @ --level 2", 3, "the store holds no consent"},
         RefusedCase{"NoConsentForAFreshPlayer", "", 3, "the store holds no consent"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -144,7 +145,8 @@ TEST(RunnerProgram, ANamedStoreIsPlayedFromAndSavedToAndNoOtherIsTouched) {
     testing_support::TempDir dir;
     const auto named = dir / "tool" / "run.db";
     writePlayer(named, 7);
-    Result r = run("--store " + named.string(), "XDG_DATA_HOME=" + (dir / "xdg").string());
+    Result r =
+        run("--store " + named.string() + " --bot", "XDG_DATA_HOME=" + (dir / "xdg").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["level"], 7);
@@ -170,8 +172,8 @@ TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
 TEST(RunnerProgram, AToolRunOfALevelLeavesNoFileAnywhere) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "tmp");
-    Result r = run("--level 2", "XDG_DATA_HOME=" + (dir / "xdg").string() +
-                                    " TMPDIR=" + (dir / "tmp").string());
+    Result r = run("--level 2",
+                   "XDG_DATA_HOME=" + (dir / "xdg").string() + " TMPDIR=" + (dir / "tmp").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "win");
     EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));

@@ -1,3 +1,4 @@
+#include "app/bot_input.h"
 #include "core/character.h"
 #include "core/run_session.h"
 #include "elements/bonus_coin_element.h"
@@ -5,11 +6,12 @@
 #include "track/finish_line.h"
 #include "track/finish_stage.h"
 
-#include <cmath>
 
 namespace {
 
-/// The shipped content, with every finish line replaced by the one the test is about.
+/// The shipped content, with every finish line replaced by the one the test is about, after a
+/// plain straight road (25 wealth points, nothing to collect), played by the bot: the balloon
+/// rows of the shipped finish lines ask for steering and jumping.
 class ShippedFinish : public testing_support::RunTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -22,28 +24,15 @@ protected:
             std::filesystem::copy_file(real / fmt::format("FinishLine_{}.json", GetParam()),
                                        content.root() / fmt::format("FinishLine_{}.json", k),
                                        std::filesystem::copy_options::overwrite_existing);
+        content.write("Levels/Level1.json", R"({"name": "Level1",
+            "components": [{"type": "Level", "HealthyFoodPoints": 100}],
+            "children": [{"name": "Road", "components": [{"type": "GroupPath",
+                          "points": [[0, 0, 0], [0, 0, 40]]}, {"type": "MeshFilter"}]}]})");
         start(content.root());
         setConsent(true);
+        platform.input.script = botInput(bot);
     }
-
-    /// The multiplier a runner who neither steers nor jumps reaches on `finish`, worked out
-    /// from where its balloons float: the reach point is half a unit above the road's centre
-    /// line, and she touches a balloon's shape at most a unit before its centre.
-    static int ExpectedMultiplier(const FinishLine& finish) {
-        int x = 1;
-        for (BonusCoinElement* b :
-             finish.gameObject().getComponentsInChildren<BonusCoinElement>()) {
-            const engine::Vec3 c =
-                b->transform().inverseTransformPoint(b->earnCoinFx->transform().position());
-            const float nearest = std::hypot(c.x, c.y - 0.5f);
-            const float farthest = std::hypot(nearest, 1.f);
-            if (nearest >= b->radius) return x;
-            EXPECT_LT(farthest, b->radius)
-                << b->gameObject().name() << " may or may not be reached";
-            ++x;
-        }
-        return x;  // all reached: the win trigger lands her
-    }
+    bot::RunBot bot;
 };
 
 TEST_P(ShippedFinish, LandsOnceWithTheMultiplierReachedAndTheFinishCameraTakesOver) {
@@ -53,15 +42,21 @@ TEST_P(ShippedFinish, LandsOnceWithTheMultiplierReachedAndTheFinishCameraTakesOv
     ASSERT_TRUE(game() && level());
     auto* finish = dynamic_cast<FinishLine*>(level()->levelParts.back());
     ASSERT_NE(finish, nullptr);
-    const int expected = ExpectedMultiplier(*finish);
+    const auto balloons = finish->gameObject().getComponentsInChildren<BonusCoinElement>();
+    ASSERT_GE(balloons.size(), 4u);
 
     RunSummary summary = session.play();
     EXPECT_EQ(summary.result, "win");
     EXPECT_TRUE(game()->Finished());
+    // A reached balloon hides its body: a player who steers and jumps reaches every one.
+    int reached = 0;
+    for (BonusCoinElement* b : balloons) reached += b->balloonRender->gameObject().activeSelf() ? 0 : 1;
+    EXPECT_EQ(reached, static_cast<int>(balloons.size())) << finish->gameObject().name();
+    const int expected = reached + 1;
     EXPECT_EQ(summary.multiplier, expected) << finish->gameObject().name();
     FinishStage& stage = *game()->finishStage;
     EXPECT_EQ(stage.XText()->text, "X" + std::to_string(expected));
-    EXPECT_EQ(summary.earnedGem, (expected - 1) * BonusCoinElement::BONUS_GEM_VALUE + 25);
+    EXPECT_EQ(summary.earnedGem, reached * BonusCoinElement::BONUS_GEM_VALUE + 25);
     EXPECT_TRUE(stage.FinishCamera()->enabled());
     EXPECT_FALSE(game()->cameraController->gameObject().activeSelf());
     EXPECT_EQ(game()->character->gameObject().parent(), &stage.gameObject());

@@ -45,7 +45,8 @@ TEST_F(ContentChecker, FindsNothingInTheShippedContent) {
 }
 
 TEST_F(ContentChecker, ReportsALevelWithoutPartsAndTheMissingFinishLines) {
-    content.write("Levels/Level1.json", R"({"name": "Level1", "components": [{"type": "Level"}]})");
+    content.write("Levels/Level1.json",
+                  R"({"name": "Level1", "components": [{"type": "Level", "HealthyFoodPoints": 100}]})");
     for (int k = 0; k < 3; ++k)
         std::filesystem::remove(content.root() / ("FinishLine_" + std::to_string(k) + ".json"));
     Result r = check(content.root());

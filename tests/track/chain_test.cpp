@@ -2,6 +2,7 @@
 // the appended finish line are laid end to end by the level runner, and the runner moves along
 // them without jumps, also across every hand-over from one part to the next.
 
+#include "app/bot_input.h"
 #include "core/character.h"
 #include "core/run_session.h"
 #include "engine/json_fields.h"
@@ -204,7 +205,8 @@ TEST_F(ChainRun, TheRunnerMovesNoFurtherThanOneFrameOfTravelAlsoAcrossEveryChang
     EXPECT_EQ(changes, 7);
 }
 
-/// The ten levels and three finish lines the game ships.
+/// The ten levels and three finish lines the game ships, played by the bot: most of them
+/// cannot be won without steering.
 class ContentLevel : public RunTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -212,10 +214,12 @@ protected:
         start(RUNNER_CONTENT_DIR);
         setConsent(true);
         logs.clear();
+        platform.input.script = botInput(bot);
     }
+    bot::RunBot bot;
 };
 
-TEST_P(ContentLevel, IsChainedWithoutSeamsAndRunsToAWinWithoutComplaint) {
+TEST_P(ContentLevel, IsChainedWithoutSeamsAndTheBotWinsItWithoutComplaint) {
     RunSession session(GetParam(), 300.f);
     while (session.step() && !(game() && game()->IsPlaying())) {
     }

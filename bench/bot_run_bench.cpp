@@ -1,0 +1,56 @@
+// A whole headless run of a shipped level steered by the bot, from the boot scene to the
+// result: load, build, every frame of play, the landing. Reports how many times faster than
+// real time it goes, and the bot's own share of the time.
+
+#include "app/bot_input.h"
+#include "core/run_session.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "meta/settings.h"
+#include "platform/common/sqlite_store.h"
+#include "platform/headless/headless_platform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+void BM_BotRunOfShippedLevel(benchmark::State& state) {
+    engine::log::setQuiet(true);
+    const int level = static_cast<int>(state.range(0));
+    int64_t frames = 0;
+    double botSeconds = 0.0;
+    std::string result;
+    for (auto _ : state) {
+        platform::headless::HeadlessPlatform platform;
+        platform::SqliteStore store;
+        platform.setStore(&store);
+        engine::Engine e(platform.services());
+        Settings::isCCPA_GDPR(true);
+        bot::RunBot bot;
+        platform.input.script = [&](int64_t, engine::InputState& input) {
+            const auto t0 = std::chrono::steady_clock::now();
+            bot.Steer(input);
+            botSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        RunSession session(level, 600.f);
+        const RunSummary summary = session.play();
+        frames += e.time().frameCount();
+        result = summary.result;
+    }
+    // Seconds of game (a frame is 1/60 s) per second of the benchmark's clock.
+    state.counters["realtime_factor"] =
+        benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["bot_ms"] = botSeconds * 1e3 / static_cast<double>(state.iterations());
+    if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
+}
+BENCHMARK(BM_BotRunOfShippedLevel)
+    ->Arg(5)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+}  // namespace

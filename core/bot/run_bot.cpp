@@ -1,0 +1,277 @@
+#include "core/bot/run_bot.h"
+
+#include "core/character.h"
+#include "core/gameplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bot {
+
+namespace {
+// How far beyond a shape the runner keeps, by kind.
+float Margin(ThingKind kind) {
+    switch (kind) {
+        case ThingKind::Deadly:
+            return 0.3f;
+        case ThingKind::Harm:
+        case ThingKind::Offer:
+            return 0.15f;
+        default:
+            // A pickup must be touched for sure: a frame of an arrow key moves the runner a
+            // sixth of a unit, so she may stop that much short of a lane.
+            return -0.12f;
+    }
+}
+// Lanes per step the arrow keys cover (10 units a second makes one unit a step), with slack.
+constexpr int kReach = 2;
+constexpr float kShiftCost = 0.02f;
+// A jump is taken only when it is clearly better than staying on the ground.
+constexpr float kJumpGain = 5.f;
+// A balloon's reach (1.5) less a safety margin, and what missing one costs: the landing.
+constexpr float kBalloonReach = 1.3f;
+constexpr float kBalloonMissed = -5.f;
+// Values this close count as equally good when choosing the moment to jump, and how far
+// ahead (in frames) the moments are looked for.
+constexpr float kJumpTie = 0.5f;
+constexpr int kJumpLookFrames = 24;
+// Space pressed now is read at the end of this frame.
+constexpr float kPressDelay = 1.f / 60.f;
+}  // namespace
+
+bool RunBot::Prepare(Gameplay& game) {
+    if (game_.get() == &game && track_) return true;
+    if (!game.level || !game.character || !game.character->Head()) return false;
+    game_ = &game;
+    const Character& c = *game.character;
+    launch_ = c.startVelocity;
+    gravity_ = std::max(c.gravity, 0.01f);
+    jumpTop_ = launch_ * launch_ / (2.f * gravity_);
+    jumpSeconds_ = 2.f * launch_ / gravity_;
+    track_ = std::make_unique<TrackMap>(*game.level);
+    reading_ =
+        std::make_unique<LevelReading>(*game.level, *track_, game.character->gameObject(), *c.Head());
+    cursor_ = 0;
+    framesUntilPlan_ = 0;
+    return true;
+}
+
+float RunBot::Height(const Flight& flight, float t) const {
+    if (!flight.jumpAt) return 0.f;
+    float s = t - *flight.jumpAt;
+    if (s < 0.f || s >= jumpSeconds_) return 0.f;
+    return launch_ * s - 0.5f * gravity_ * s * s;
+}
+
+float RunBot::StepAt(float d) const {
+    if (d <= steps_[0]) return (d - steps_[0]) / std::max(steps_[1] - steps_[0], 1e-4f);
+    for (int k = 0; k < kSteps; ++k)
+        if (d < steps_[size_t(k + 1)])
+            return float(k) + (d - steps_[size_t(k)]) / (steps_[size_t(k + 1)] - steps_[size_t(k)]);
+    return float(kSteps);
+}
+
+bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
+    for (auto& row : grid) row.fill(0.f);
+    jumpMatters_ = false;
+    bool any = false;
+    const float start = steps_[0];
+    const float end = steps_[kSteps];
+    const float jumpReach = steps_[std::min(kSteps, int(std::ceil(jumpSeconds_ / kStepSeconds)))];
+    const TrackBox& p = reading_->Player();
+    const auto& things = reading_->Things();
+    for (size_t i = cursor_; i < things.size(); ++i) {
+        const Thing& t = things[i];
+        if (t.box.d0 - p.d1 > end) break;
+        if (t.box.d1 - p.d0 < start || !t.Live()) continue;
+        any = true;
+        // What a jump taken now could change: a balloon, or harm low enough to clear.
+        if ((t.kind == ThingKind::Balloon || (t.value < 0.f && t.box.y1 < jumpTop_)) &&
+            t.box.d0 - p.d1 < jumpReach)
+            jumpMatters_ = true;
+        if (t.kind == ThingKind::Balloon) {
+            AddBalloon(grid, t, flight);
+            continue;
+        }
+        // Steps during which the runner's shapes overlap the thing along the track, and
+        // whether they meet it in height too: harm if they do at any moment of the overlap
+        // (a jump is highest in its middle, so its ends and middle tell), pickups in its middle.
+        const float a = StepAt(t.box.d0 - p.d1), b = StepAt(t.box.d1 - p.d0);
+        const int k0 = std::max(0, int(std::floor(a)));
+        const int k1 = std::min(kSteps - 1, int(std::floor(b)));
+        auto meetsAt = [&](float step) {
+            float h = Height(flight, step * kStepSeconds);
+            return h + p.y1 > t.box.y0 && h + p.y0 < t.box.y1;
+        };
+        auto meets = [&](int k) {
+            const float from = std::max(float(k), a), to = std::min(float(k + 1), b);
+            const float middle = 0.5f * (from + to);
+            if (t.value > 0.f) return meetsAt(middle);
+            return meetsAt(from) || meetsAt(middle) || meetsAt(to);
+        };
+        int hits = 0;
+        for (int k = k0; k <= k1; ++k) hits += meets(k) ? 1 : 0;
+        if (hits == 0) continue;
+        // Pickups count once, spread over the steps that reach them; harm counts wherever met.
+        float v = t.value > 0.f ? t.value / float(hits) : t.value;
+        float m = Margin(t.kind);
+        for (int k = k0; k <= k1; ++k) {
+            if (!meets(k)) continue;
+            for (int j = 0; j < kLanes; ++j) {
+                float x = LaneX(j);
+                if (x + p.x1 < t.box.x0 - m || x + p.x0 > t.box.x1 + m) continue;
+                grid[size_t(k)][size_t(j)] += v;
+            }
+        }
+    }
+    return any;
+}
+
+void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const {
+    // A balloon tests its reach once, when the runner first touches it: from half a unit
+    // above her head to its centre. Missed, it lands her on the stage and ends the bonus.
+    const float touch = t.box.d0 - reading_->Player().d1;
+    const float step = StepAt(touch);
+    const int k = int(std::floor(step));
+    if (k < 0 || k >= kSteps) return;
+    const float along = t.target.distance - touch;
+    const float up = Height(flight, step * kStepSeconds) + 0.5f - t.target.height;
+    for (int j = 0; j < kLanes; ++j) {
+        float side = LaneX(j) - t.target.lateral;
+        bool reached = std::sqrt(side * side + up * up + along * along) < kBalloonReach;
+        grid[size_t(k)][size_t(j)] += reached ? t.value : kBalloonMissed;
+    }
+}
+
+RunBot::Plan RunBot::Solve(const Grid& grid, int startLane, int changedUntil) {
+    // Moving from lane j to lane j' happens during step k, so every lane swept on the way
+    // must be safe at that step: the worst harm among them counts.
+    auto& best = best_;
+    auto& next = next_;
+    if (changedUntil >= kSteps) best[kSteps].fill(0.f);
+    for (int k = std::min(changedUntil, kSteps) - 1; k >= 0; --k) {
+        const auto& row = grid[size_t(k)];
+        for (int j = 0; j < kLanes; ++j) {
+            float bestValue = best[size_t(k + 1)][size_t(j)];
+            int bestLane = j;
+            for (int s : {-1, 1}) {
+                float swept = 0.f;
+                for (int d = 1; d <= kReach; ++d) {
+                    int to = j + s * d;
+                    if (to < 0 || to >= kLanes) break;
+                    swept = std::min(swept, row[size_t(to)]);
+                    float v = best[size_t(k + 1)][size_t(to)] + swept - kShiftCost * float(d);
+                    if (v > bestValue) {
+                        bestValue = v;
+                        bestLane = to;
+                    }
+                }
+            }
+            best[size_t(k)][size_t(j)] = row[size_t(j)] + bestValue;
+            next[size_t(k)][size_t(j)] = static_cast<int8_t>(bestLane);
+        }
+    }
+    Plan plan;
+    plan.value = best[0][size_t(startLane)];
+    int lane = startLane;
+    plan.lanes[0] = lane;
+    for (int k = 0; k < kSteps; ++k) {
+        plan.harm = std::min(plan.harm, grid[size_t(k)][size_t(lane)]);
+        lane = next[size_t(k)][size_t(lane)];
+        plan.lanes[size_t(k + 1)] = lane;
+    }
+    return plan;
+}
+
+void RunBot::Replan(Gameplay& game, Character& character) {
+    const float speed = std::max(game.Speed, 0.1f);
+    const float start = game.level->GlobalTravelDistance();
+    const auto& things = reading_->Things();
+    while (cursor_ < things.size() && things[cursor_].box.d1 < start - 60.f) ++cursor_;
+
+    const float x = character.Head()->transform().localPosition().x;
+    const int lane = std::clamp(int(std::lround((x + 2.8f) / kLaneStep)), 0, kLanes - 1);
+    Flight flight;
+    if (character.Jumping()) flight.jumpAt = float(jumpStart_ - engine::time().time());
+
+    for (int k = 0; k <= kSteps; ++k)
+        steps_[size_t(k)] = track_->DistanceAfter(start, float(k) * kStepSeconds, speed);
+    spaceHeld_ = false;
+    Grid grid;
+    if (!FillGrid(grid, flight)) {
+        // Nothing ahead: keep to the lane.
+        plan_.lanes.fill(lane);
+        plan_.value = plan_.harm = 0.f;
+        jumpDue_ = false;
+        return;
+    }
+    const Plan ground = Solve(grid, lane);
+    plan_ = ground;
+
+    const bool canJump = !character.Jumping() && !character.InAirLine();
+    jumpDue_ = canJump && jumpMatters_ && ground.harm <= -1.f;
+    if (!jumpDue_) return;
+    // Something ahead hurts whichever way the runner steers, or a balloon hangs high: would
+    // a jump clear or reach it? Of the moments to jump that do best, take the middle one
+    // (the edges of such a window are where a little error costs the most): jump when it is
+    // now, else wait for it.
+    auto jumpAfter = [&](float delay) {
+        FillGrid(grid, Flight{kPressDelay + delay});
+        const float landed = kPressDelay + delay + jumpSeconds_;
+        return Solve(grid, lane, int(std::ceil(landed / kStepSeconds)) + 1);
+    };
+    float bestValue = ground.value + kJumpGain;
+    int first = -1, last = -1;
+    Plan now;
+    for (int d = 0; d <= kJumpLookFrames; d += kFramesPerJumpPlan) {
+        Plan p = jumpAfter(float(d) / 60.f);
+        if (d == 0) now = p;
+        if (p.value > bestValue + kJumpTie) {
+            bestValue = p.value;
+            first = last = d;
+        } else if (first >= 0 && last == d - kFramesPerJumpPlan && p.value >= bestValue - kJumpTie) {
+            last = d;
+        }
+    }
+    if (first < 0 || (first + last) / 2 >= kFramesPerJumpPlan) return;
+    plan_ = now;
+    spaceHeld_ = true;
+    ++jumps_;
+}
+
+void RunBot::Steer(engine::InputState& input) {
+    input.pointerHeld = false;
+    input.keyHeld.fill(false);
+    Gameplay* game = Gameplay::Instance;
+    if (!game || !game->IsPlaying() || !Prepare(*game) || !game->level->CurrentPart()) return;
+    Character& character = *game->character;
+
+    if (character.Jumping() && !wasJumping_) jumpStart_ = engine::time().time();
+    // A new plan when it is due, or at once when the speed or the jump changed under it.
+    const bool changed = game->Speed != plannedSpeed_ || character.Jumping() != wasJumping_;
+    wasJumping_ = character.Jumping();
+    if (--framesUntilPlan_ <= 0 || changed) {
+        Replan(*game, character);
+        plannedSpeed_ = game->Speed;
+        framesUntilPlan_ = jumpDue_ ? kFramesPerJumpPlan : kFramesPerPlan;
+    }
+    if (spaceHeld_) {
+        input.keyHeld[size_t(engine::Key::Space)] = true;
+        spaceHeld_ = false;
+    }
+
+    // Follow the plan as a line through its steps, a step ahead, so that the runner is in a
+    // step's lane as the step begins.
+    const float u = StepAt(game->level->GlobalTravelDistance()) + 1.f;
+    const int k = std::clamp(int(std::floor(u)), 0, kSteps - 1);
+    const float f = std::clamp(u - float(k), 0.f, 1.f);
+    const float from = LaneX(plan_.lanes[size_t(k)]);
+    const float target = from + (LaneX(plan_.lanes[size_t(k + 1)]) - from) * f;
+    const float x = character.Head()->transform().localPosition().x;
+    // One frame of the arrow keys moves the runner by swipeSpeed / 60.
+    const float tolerance = 0.5f * character.swipeSpeed / 60.f;
+    if (x < target - tolerance) input.keyHeld[size_t(engine::Key::Right)] = true;
+    if (x > target + tolerance) input.keyHeld[size_t(engine::Key::Left)] = true;
+}
+
+}  // namespace bot

@@ -1,0 +1,94 @@
+#pragma once
+// A stand-in for the player: it reads the level ahead as a player sees it and steers with the
+// arrow keys and the space key, exactly the input a player has. Every few frames it plans a
+// path across the road for the next seconds that collects coins and healthy food, takes
+// boosters, keeps clear of fast food and obstacles and never touches a deadly one, reaches
+// for the finish balloons, and jumps when a jump clears or reaches what steering cannot.
+
+#include "core/bot/level_reading.h"
+#include "engine/input.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class Gameplay;
+class Character;
+
+namespace bot {
+
+class RunBot {
+public:
+    static constexpr int kLanes = 15;
+    static constexpr float kLaneStep = 0.4f;
+    /// Planning steps of a tenth of a second each.
+    static constexpr int kSteps = 24;
+    static constexpr float kStepSeconds = 0.1f;
+    /// Frames between plans; while a jump may be due, the bot looks more often.
+    static constexpr int kFramesPerPlan = 8;
+    static constexpr int kFramesPerJumpPlan = 4;
+
+    /// Writes the keys of the coming frame into `input` (the pointer stays up).
+    void Steer(engine::InputState& input);
+
+    /// Jumps taken so far.
+    int Jumps() const { return jumps_; }
+
+private:
+    using Grid = std::array<std::array<float, kLanes>, kSteps>;
+    struct Plan {
+        std::array<int, kSteps + 1> lanes{};
+        float value = 0.f;
+        float harm = 0.f;  // the worst single cost along the path
+    };
+    /// The runner's height above the road `t` seconds from now; a jump began `jumpAt` seconds
+    /// from now (in the past when negative), none when empty.
+    struct Flight {
+        std::optional<float> jumpAt;
+    };
+
+    bool Prepare(Gameplay& game);
+    void Replan(Gameplay& game, Character& character);
+    /// Worth of every lane at every step of `steps_`; false when nothing lies ahead.
+    bool FillGrid(Grid& grid, const Flight& flight);
+    void AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const;
+    /// The step (with its fraction) in which the runner is at distance `d`.
+    float StepAt(float d) const;
+    /// The best path from `startLane`. Only the steps before `changedUntil` are worked out
+    /// anew; the later ones keep what the last full solve found (a jump changes nothing
+    /// after it has landed).
+    Plan Solve(const Grid& grid, int startLane, int changedUntil = kSteps);
+    float Height(const Flight& flight, float t) const;
+    static float LaneX(int lane) { return -2.8f + float(lane) * kLaneStep; }
+
+    engine::Ref<Gameplay> game_;
+    std::unique_ptr<TrackMap> track_;
+    std::unique_ptr<LevelReading> reading_;
+    size_t cursor_ = 0;
+
+    // The jump of the character: launch speed, gravity, top height and length in seconds.
+    float launch_ = 0.f;
+    float gravity_ = 1.f;
+    float jumpTop_ = 0.f;
+    float jumpSeconds_ = 0.f;
+
+    // best_[k][j]: the most the rest of the path can be worth from lane j at step k, and the
+    // lane it goes on to.
+    std::array<std::array<float, kLanes>, kSteps + 1> best_{};
+    std::array<std::array<int8_t, kLanes>, kSteps> next_{};
+    Plan plan_;
+    /// Where the runner is at the start of each step of the plan.
+    std::array<float, kSteps + 1> steps_{};
+    int framesUntilPlan_ = 0;
+    float plannedSpeed_ = 0.f;
+    bool jumpDue_ = false;
+    /// Whether the last grid held something a jump could clear or reach.
+    bool jumpMatters_ = false;
+    bool wasJumping_ = false;
+    double jumpStart_ = 0.0;
+    bool spaceHeld_ = false;
+    int jumps_ = 0;
+};
+
+}  // namespace bot

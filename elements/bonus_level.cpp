@@ -1,0 +1,50 @@
+#include "elements/bonus_level.h"
+
+#include "core/character.h"
+#include "elements/blob.h"
+#include "elements/player_behavior_controller.h"
+#include "elements/player_contact.h"
+#include "engine/log.h"
+
+#include <string>
+
+ENGINE_REGISTER_COMPONENT(BonusLevel, "BonusLevel");
+
+bool BonusLevel::IsBonusLevel(int level) {
+    return level > 0 && level % (regularLevelsBetween + 1) == 0;
+}
+
+const engine::GameObject* BonusLevel::AssetFor(int level) {
+    if (!IsBonusLevel(level)) return nullptr;
+    const int turn = level / (regularLevelsBetween + 1) - 1;
+    const std::string path = "Levels/Bonus" + std::to_string(turn % bonusLevelCount + 1);
+    const engine::GameObject* asset = engine::resources().loadObject(path);
+    if (!asset) engine::log::warn("There is no bonus level '{}': level {} is played", path, level);
+    return asset;
+}
+
+Blob* BonusLevel::WearBlobBody(Character& character) {
+    const engine::GameObject* model = blobCharacter.get();
+    engine::GameObject* head = character.Head();
+    if (!model || !model->getComponentInChildren<Blob>(true) || !head) {
+        engine::log::error("Bonus level '{}' has no blob character to wear", gameObject().name());
+        return nullptr;
+    }
+    // The runner's own body: her look (the meter's animated model) and her contact shapes.
+    PlayerBehaviorController* wealth = character.playerBehaviorController.get();
+    engine::Animator* look = wealth ? wealth->anim.get() : nullptr;
+    if (look && look->transform().isChildOf(head->transform()) && &look->gameObject() != head)
+        look->gameObject().setActive(false);
+    for (OnPlayerHit* relay : character.gameObject().getComponentsInChildren<OnPlayerHit>(true)) {
+        std::vector<engine::Collider*> shapes;
+        relay->gameObject().getComponents(shapes);
+        for (engine::Collider* shape : shapes) shape->setEnabled(false);
+    }
+
+    engine::GameObject* copy = engine::world().instantiate(*model, &head->transform());
+    copy->transform().setLocalPosition(engine::Vec3(0.f));
+    copy->transform().setLocalRotation(engine::identityRotation());
+    Blob* blob = copy->getComponentInChildren<Blob>(true);
+    blob->Init();
+    return blob;
+}
