@@ -14,15 +14,25 @@ struct LifeToken {
 
 class Object {
 public:
-    Object() : life_(std::make_shared<LifeToken>()) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() { markGone(); }
 
-    const std::shared_ptr<LifeToken>& life() const { return life_; }
+    /// Made on first use: most objects of a copied tree are never referred to.
+    const std::shared_ptr<LifeToken>& life() const {
+        if (!life_) life_ = std::make_shared<LifeToken>(LifeToken{!gone_});
+        return life_;
+    }
+    /// From now on every reference to it reads as null.
+    void markGone() {
+        gone_ = true;
+        if (life_) life_->alive = false;
+    }
 
 private:
-    std::shared_ptr<LifeToken> life_;
+    mutable std::shared_ptr<LifeToken> life_;
+    bool gone_ = false;
 };
 
 /// Weak reference to an engine object (or to any interface of one).
