@@ -63,6 +63,8 @@ private:
                                             std::vector<Pending>& pending, int depth);
 
     std::filesystem::path root_;
+    // Found on first use, once: the root does not move while the game runs.
+    mutable std::filesystem::path canonicalRoot_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> trees_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> loading_;
