@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <unordered_map>
 
@@ -119,6 +120,25 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
 
 bool Resources::exists(std::string_view path, std::string_view extension) const {
     return isSafePath(path) && locate(path, extension).has_value();
+}
+
+std::vector<std::string> Resources::list(std::string_view folder,
+                                         std::string_view extension) const {
+    std::vector<std::string> paths;
+    if (!isSafePath(folder)) {
+        log::error("Resource folder '{}' is refused: it would leave the content folder", folder);
+        return paths;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() != extension) continue;
+        std::string path = std::string(folder) + "/" + file.stem().string();
+        // Only what loading would accept (a link out of the folder is not).
+        if (isSafePath(path) && locate(path, extension)) paths.push_back(std::move(path));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::optional<std::string> Resources::readText(std::string_view path,
