@@ -14,25 +14,17 @@ struct LifeToken {
 
 class Object {
 public:
-    Object() = default;
+    Object() : life_(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { markGone(); }
 
-    /// Made on first use: most objects of a copied tree are never referred to.
-    const std::shared_ptr<LifeToken>& life() const {
-        if (!life_) life_ = std::make_shared<LifeToken>(LifeToken{!gone_});
-        return life_;
-    }
+    const std::shared_ptr<LifeToken>& life() const { return life_; }
     /// From now on every reference to it reads as null.
-    void markGone() {
-        gone_ = true;
-        if (life_) life_->alive = false;
-    }
+    void markGone() { life_->alive = false; }
 
 private:
-    mutable std::shared_ptr<LifeToken> life_;
-    bool gone_ = false;
+    std::shared_ptr<LifeToken> life_;
 };
 
 /// Weak reference to an engine object (or to any interface of one).
