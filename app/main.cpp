@@ -111,13 +111,15 @@ uint64_t playSeed(const Options& o) {
 /// when either cannot be used.
 std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
                                            platform::headless::HeadlessPlatform& p,
-                                           platform::headless::RunStore& store) {
+                                           platform::headless::RunStore& store, StoreUse use) {
     p.setStore(&store.store());
     engine::EngineOptions options;
     options.contentRoot = o.content;
     options.seed = seed;
     auto e = std::make_unique<engine::Engine>(p.services(), options);
-    e->app().setPersistentDataPath(store.folder());
+    // Only the player's own folder is the game's to clear: the folder of a store named on the
+    // command line may hold anything.
+    if (use == StoreUse::Players) e->app().setPersistentDataPath(store.folder());
     if (!o.settings.empty() && !e->app().load(o.settings)) {
         std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
         return nullptr;
@@ -135,7 +137,7 @@ int runFrames(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, *store);
+    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
     if (!e) return kExitBadInput;
     e->world().loadScene("Main");
     e->run(*o.frames);
@@ -147,7 +149,7 @@ int runScriptFile(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, *store);
+    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
     if (!e) return kExitBadInput;
     int status = runScript(o.script, *e, p, o.maxSeconds);
     return status == 0 && !storeSaves(o, use, *store) ? kExitStore : status;
@@ -158,7 +160,7 @@ int runLevel(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, playSeed(o), p, *store);
+    auto e = makeEngine(o, playSeed(o), p, *store, use);
     if (!e) return kExitBadInput;
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;

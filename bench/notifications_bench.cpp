@@ -43,13 +43,21 @@ void schedulePlan(platform::desktop::FileNotifications& n, engine::WallClock::ti
     }
 }
 
+/// The reminder file in a folder of its own, with the game's channel registered.
+struct ReminderFile {
+    ReminderFile() : n(folder.path() / "notifications.json", std::nullopt) {
+        engine::NotificationChannel channel;
+        channel.id = "channel_id";
+        n.registerChannel(channel);
+    }
+    TempFolder folder;
+    platform::desktop::FileNotifications n;
+};
+
 void BM_ReminderFileLaunchWrite(benchmark::State& state) {
     engine::log::setQuiet(true);
-    TempFolder folder;
-    platform::desktop::FileNotifications n(folder.path() / "notifications.json", std::nullopt);
-    engine::NotificationChannel channel;
-    channel.id = "channel_id";
-    n.registerChannel(channel);
+    ReminderFile file;
+    auto& n = file.n;
     auto now = engine::WallClock::now();
     for (auto _ : state) {
         schedulePlan(n, now);
@@ -60,11 +68,8 @@ BENCHMARK(BM_ReminderFileLaunchWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_ReminderFileQuietFrame(benchmark::State& state) {
     engine::log::setQuiet(true);
-    TempFolder folder;
-    platform::desktop::FileNotifications n(folder.path() / "notifications.json", std::nullopt);
-    engine::NotificationChannel channel;
-    channel.id = "channel_id";
-    n.registerChannel(channel);
+    ReminderFile file;
+    auto& n = file.n;
     auto now = engine::WallClock::now();
     schedulePlan(n, now);
     n.update(now);

@@ -44,8 +44,11 @@ Placement placeChild(const Placement& parent, const UIRect* own, const GameObjec
 // is much cheaper than the general component lookup.
 template <class T>
 const T* own(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (typeid(*c) == typeid(T) && !c->destroyPending()) return static_cast<const T*>(c.get());
+    for (const auto& c : object.components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T) && !component.destroyPending())
+            return static_cast<const T*>(&component);
+    }
     return nullptr;
 }
 

@@ -19,8 +19,7 @@ public:
     RunStore& operator=(const RunStore&) = delete;
 
     engine::KeyValueStore& store() { return *store_; }
-    /// The folder of the database file, which serves as the run's persistent data folder;
-    /// empty for a store in memory.
+    /// The folder of the database file; empty for a store in memory.
     const std::filesystem::path& folder() const { return folder_; }
 
 private:

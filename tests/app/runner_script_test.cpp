@@ -72,6 +72,26 @@ TEST_F(ScriptedSession, AFreshInstallGoesThroughConsentHomeARunAndTheResultToThe
     EXPECT_TRUE(again["runs"].empty());
 }
 
+TEST_F(ScriptedSession, AProgressResetClearsTheNamedStoreAndNoFileBesideIt) {
+    ASSERT_EQ(play(kFirstSession, "--store " + store())["runs"].size(), 1u);
+    // Files of the same names as old save files, which are not the game's to delete.
+    dir.write("user.dat", "someone else's");
+    dir.write("shop_save", "someone else's");
+    json s = play(R"({"steps": [
+        {"wait": "Home"},
+        {"after": 0.5, "tap": "HomeCanvas/Settings"},
+        {"wait": "SettingsScene"},
+        {"after": 0.5, "tap": "SettingsCanvas/SafeArea/Panel/Reset"},
+        {"after": 0.5, "tap": "SettingsCanvas/SafeArea/ResetConfirmation/Card/Erase"}
+      ], "then": 0.5})", "--store " + store());
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(s["profile"]["level"], 1);
+    EXPECT_EQ(s["profile"]["coins"], 0);
+    EXPECT_EQ(s["profile"]["firstOpen"], true);
+    EXPECT_TRUE(std::filesystem::exists(dir.root() / "user.dat"));
+    EXPECT_TRUE(std::filesystem::exists(dir.root() / "shop_save"));
+}
+
 TEST_F(ScriptedSession, TheTermsButtonOpensTheGamesOwnTermsDocument) {
     json s = play(R"({"steps": [{"wait": "CCPAScene"}, {"tap": "ConsentCanvas/Card/Terms"}]})");
     ASSERT_EQ(status, 0);
