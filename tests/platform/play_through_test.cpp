@@ -174,14 +174,9 @@ protected:
             EXPECT_FALSE(shown(card + "Send"));
         }
         engine::Vec2 screen = engine->input().screenSize();
-        bool started = false;
-        // Leaving the chest room shows the loading indicator over the home screen for a
-        // while; a press on it does nothing, and the player presses again.
-        for (int press = 0; press < 5 && !started; ++press) {
-            drag(screen * engine::Vec2{0.5f, 0.3f}, screen * engine::Vec2{0.5f, 0.3f}, 2);
-            started = waitFor([&] { return engine->world().findScene("Home") == nullptr; }, 1.f);
-        }
-        ASSERT_TRUE(started) << "pressing the road does not start the run";
+        drag(screen * engine::Vec2{0.5f, 0.3f}, screen * engine::Vec2{0.5f, 0.3f}, 2);
+        ASSERT_TRUE(waitFor([&] { return engine->world().findScene("Home") == nullptr; }, 1.f))
+            << "pressing the road does not start the run";
         ASSERT_TRUE(steerToResult()) << "the run did not end";
         // The screen counts the run's gems up before its buttons take clicks.
         waitFor([] { return false; }, 3.f);
