@@ -307,6 +307,11 @@ void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, 
     for (const auto& child : object.children()) visit(*child, model, rig, walk);
 }
 
+void WorldRenderer::follow(engine::Engine& engine) {
+    ++frame_;
+    gather(engine);
+}
+
 void WorldRenderer::draw(engine::Engine& engine, Vec2 size) {
     ++frame_;
     triangles_ = 0;
