@@ -35,8 +35,8 @@ protected:
         if (!platform::desktop::openOffscreenVideo(why)) GTEST_SKIP() << "no video: " << why;
         platform::desktop::DesktopPlatform::Options options;
         options.window.hidden = true;
-        options.window.width = 270;
-        options.window.height = 480;
+        options.window.width = 180;
+        options.window.height = 320;
         options.contentRoot = RUNNER_CONTENT_DIR;
         options.dataFolder = dir.path();
         desktop = platform::desktop::DesktopPlatform::open(options, why);
