@@ -178,7 +178,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return engine->world().findScene("Home") == nullptr; }, 1.f))
             << "pressing the road does not start the run";
         ASSERT_TRUE(steerToResult()) << "the run did not end";
-        // The screen counts the run's gems up before its buttons take clicks.
+        // The collect button grows in two seconds after the screen opens.
         waitFor([] { return false; }, 3.f);
         ASSERT_TRUE(click("ResultCanvas/Win/Collect", 15.f)) << "the run was not won";
         ASSERT_TRUE(waitFor([&] { return engine->world().findScene("Result") == nullptr; }, 10.f));
