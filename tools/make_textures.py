@@ -3,30 +3,15 @@
 from formulas, so running this again gives the same files."""
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_rgba
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Textures")
 
 
 def write_png(name, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            r, g, b, a = (max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
-            rows += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name + ".png"), "wb") as f:
-        f.write(png)
+    write_rgba(os.path.join(OUT, name + ".png"), width, height,
+               (pixel(x, y) for y in range(height) for x in range(width)))
 
 
 def smooth(edge0, edge1, x):
