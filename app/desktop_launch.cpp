@@ -97,7 +97,12 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
     int frames = std::max(request.frames, 1);
     auto frame = [&](int i, auto&& stepOnce) {
         stepOnce();
-        if (i >= frames - kWarmFrames && i < frames - 1) canvas->draw(size);
+        // Earlier frames are only followed: cheap, and a hit long before the picture is
+        // still seen as the flinch it was.
+        if (i >= frames - kWarmFrames && i < frames - 1)
+            canvas->draw(size);
+        else if (i < frames - 1)
+            canvas->follow();
     };
     if (request.level) {
         // A run as a player plays it: the shipped levels ask for steering.

@@ -17,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -38,7 +39,7 @@ struct Options {
     bool headless = false;
     std::optional<int> frames;
     std::optional<int> level;
-    uint64_t seed = 0x5eed;
+    std::optional<uint64_t> seed;
     float maxSeconds = 600.f;
     bool json = false;
     bool bot = false;
@@ -93,15 +94,28 @@ bool storeSaves(const Options& o, StoreUse use, platform::headless::RunStore& st
     return false;
 }
 
+/// Tools (scripts, frame runs, inspect, pictures) repeat exactly unless told otherwise.
+uint64_t fixedSeed(const Options& o) {
+    return o.seed.value_or(engine::EngineOptions{}.seed);
+}
+
+/// A game played for its own sake picks its level's random choices (the finish line among
+/// them) afresh on every launch.
+uint64_t playSeed(const Options& o) {
+    if (o.seed) return *o.seed;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
 /// The engine on the content and settings asked for; nothing, with the reason on stderr,
 /// when either cannot be used.
-std::unique_ptr<engine::Engine> makeEngine(const Options& o,
+std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
                                            platform::headless::HeadlessPlatform& p,
                                            platform::headless::RunStore& store, StoreUse use) {
     p.setStore(&store.store());
     engine::EngineOptions options;
     options.contentRoot = o.content;
-    options.seed = o.seed;
+    options.seed = seed;
     auto e = std::make_unique<engine::Engine>(p.services(), options);
     // Only the player's own folder is the game's to clear: the folder of a store named on the
     // command line may hold anything.
@@ -123,7 +137,7 @@ int runFrames(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, p, *store, use);
+    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
     if (!e) return kExitBadInput;
     e->world().loadScene("Main");
     e->run(*o.frames);
@@ -135,7 +149,7 @@ int runScriptFile(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, p, *store, use);
+    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
     if (!e) return kExitBadInput;
     int status = runScript(o.script, *e, p, o.maxSeconds);
     return status == 0 && !storeSaves(o, use, *store) ? kExitStore : status;
@@ -146,7 +160,7 @@ int runLevel(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, p, *store, use);
+    auto e = makeEngine(o, playSeed(o), p, *store, use);
     if (!e) return kExitBadInput;
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
@@ -176,7 +190,7 @@ int runInspect(const Options& o, const InspectOptions& i) {
     platform::headless::HeadlessPlatform p;
     engine::EngineOptions options;
     options.contentRoot = o.content;
-    options.seed = o.seed;
+    options.seed = fixedSeed(o);
     auto e = std::make_unique<engine::Engine>(p.services(), options);
     InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
     (report.ok ? std::cout : std::cerr) << report.text << std::endl;
@@ -201,7 +215,9 @@ int main(int argc, char** argv) {
                    "run the game from the boot scene for this many frames and exit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--level", o.level, "play this level headless and print the run summary");
-    app.add_option("--seed", o.seed, "seed of the random source");
+    app.add_option("--seed", o.seed,
+                   "seed of the random source (a played level or window takes one from the "
+                   "clock without it; scripts, --frames, inspect and pictures use a fixed one)");
     app.add_option("--max-seconds", o.maxSeconds, "end a run still going after this much game time")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
@@ -242,7 +258,7 @@ int main(int argc, char** argv) {
     const StoreUse use = !o.store.empty() ? StoreUse::Named
                          : tool           ? StoreUse::Throwaway
                                           : StoreUse::Players;
-    EngineSetup setup{o.content, o.settings, o.seed};
+    EngineSetup setup{o.content, o.settings, fixedSeed(o)};
     if (!o.screenshot.empty()) {
         std::string why;
         const DesktopEntry* desktop = desktopEntry(why);
@@ -278,6 +294,7 @@ int main(int argc, char** argv) {
         std::string why;
         WindowOutcome outcome = WindowOutcome::Failed;
         if (const DesktopEntry* desktop = desktopEntry(why)) {
+            setup.seed = playSeed(o);
             auto store = openStore(o, use);
             engine::log::setQuiet(false);
             outcome = desktop->playInWindow(setup, store->store(), store->folder(), why,

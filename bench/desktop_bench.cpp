@@ -1,7 +1,8 @@
 // The desktop picture on Mesa's software renderer restricted to two threads: the time of one
-// frame (game step, drawing, glFinish) at 1280x720 while the busiest level is played, reported
+// frame (game step, drawing, glFinish) at 1280x720 while the bot plays the busiest level, reported
 // as median and 99th percentile, and the time from a fresh engine to its first drawn frame.
 
+#include "core/bot/run_bot.h"
 #include "core/run_session.h"
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -63,6 +64,9 @@ void DesktopFrameOfTheBusiestLevel(benchmark::State& state) {
         return;
     }
     Settings::isCCPA_GDPR(true);
+    // Steered as a player does, so that the run goes on past the first deadly block.
+    bot::RunBot bot;
+    s.headless.input.script = [&bot](int64_t, engine::InputState& input) { bot.Steer(input); };
     auto session = std::make_unique<RunSession>(kBusiestLevel, 600.f);
     std::vector<double> ms;
     size_t triangles = 0;

@@ -4,8 +4,8 @@ under content/Textures/Icons/. Every picture is drawn from shapes, so running th
 gives the same files."""
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_rgba
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Textures",
                    "Icons")
@@ -14,23 +14,8 @@ SAMPLES = 4  # per side, for smooth edges
 
 
 def write_png(name, coverage):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            a = max(0, min(255, int(round(coverage(x, y) * 255))))
-            rows += bytes((255, 255, 255, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name + ".png"), "wb") as f:
-        f.write(png)
+    write_rgba(os.path.join(OUT, name + ".png"), SIZE, SIZE,
+               ((1.0, 1.0, 1.0, coverage(x, y)) for y in range(SIZE) for x in range(SIZE)))
 
 
 def antialiased(inside):

@@ -13,8 +13,8 @@ import argparse
 import json
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_rgba
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 SIZE = 256
@@ -210,7 +210,22 @@ def material_color(path, cache):
     return cache[path]
 
 
+def resolved(node, depth=0):
+    """A copy of a prefab is drawn as its prefab, with what the copy itself says on top."""
+    if "prefab" not in node or depth > 8:
+        return node
+    try:
+        with open(os.path.join(CONTENT, node["prefab"] + ".json")) as f:
+            base = json.load(f)
+    except (OSError, ValueError):
+        return node
+    merged = dict(resolved(base, depth + 1))
+    merged.update({k: v for k, v in node.items() if k not in ("prefab", "set")})
+    return merged
+
+
 def collect(node, parent, out, materials):
+    node = resolved(node)
     if node.get("active", True) is False:
         return
     m = compose(parent, affine(node.get("position", [0, 0, 0]), node.get("rotation", [0, 0, 0]),
@@ -339,22 +354,7 @@ def render(model):
 
 
 def write_png(path, pixels):
-    rows = bytearray()
-    for y in range(SIZE):
-        rows.append(0)
-        for x in range(SIZE):
-            rows += bytes(max(0, min(255, int(round(c * 255)))) for c in pixels[y * SIZE + x])
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    write_rgba(path, SIZE, SIZE, pixels)
 
 
 def main():

@@ -3,30 +3,15 @@
 from formulas, so running this again gives the same files."""
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_rgba
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Textures")
 
 
 def write_png(name, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            r, g, b, a = (max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
-            rows += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name + ".png"), "wb") as f:
-        f.write(png)
+    write_rgba(os.path.join(OUT, name + ".png"), width, height,
+               (pixel(x, y) for y in range(height) for x in range(width)))
 
 
 def smooth(edge0, edge1, x):
@@ -70,12 +55,36 @@ def water(x, y, phase):
     return (0.55 + 0.45 * crest, 0.75 + 0.25 * crest, 0.95 + 0.05 * crest, 1.0)
 
 
+def hazard(x, y):
+    # Diagonal warning stripes, light and dark in the material's colour: whatever wears them ends
+    # the run, whatever its shape.
+    t = ((x + y) % 64) / 64.0
+    k = smooth(0.47, 0.5, t) * smooth(1.0, 0.97, t)
+    edge = 0.75 + 0.25 * smooth(0.0, 4.0, min(x, y, 127 - x, 127 - y))
+    c = 1.0 * k + 0.16 * (1 - k)
+    # The stripes darken towards the edges so that the block's outline reads against the road.
+    return (c * edge, c * edge, c * edge, 1.0)
+
+
+def crate(x, y):
+    # Planks inside a frame with a cross brace: a crate, which only costs wealth.
+    u, v = x / 127.0, y / 127.0
+    frame = min(u, v, 1 - u, 1 - v) < 0.1
+    brace = abs(u - v) < 0.06 or abs(u + v - 1) < 0.06
+    plank = 0.9 + 0.1 * math.sin(v * 6 * math.pi) if not (frame or brace) else 1.0
+    seam = 0.7 if (not (frame or brace)) and (y % 32) < 2 else 1.0
+    k = 1.15 if frame or brace else 0.85 * plank * seam
+    return (k, k, k, 1.0)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("Road", 128, 128, road)
     write_png("Windows", 128, 128, windows)
     write_png("Water", 128, 128, lambda x, y: water(x, y, 0.0))
     write_png("Water2", 128, 128, lambda x, y: water(y, x, 1.7))
+    write_png("Hazard", 128, 128, hazard)
+    write_png("Crate", 128, 128, crate)
 
 
 if __name__ == "__main__":

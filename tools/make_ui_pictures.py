@@ -12,8 +12,8 @@ Pictures already there are kept; --out writes them into another folder instead."
 import argparse
 import math
 import os
-import struct
-import zlib
+
+from png_file import write_rgba
 
 TARGET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "UI")
 
@@ -57,22 +57,7 @@ def draw_pill(width=640, height=170):
 
 
 def write_png(path, width, height, pixels):
-    rows = bytearray()
-    it = iter(pixels)
-    for _ in range(height):
-        rows.append(0)
-        for _ in range(width):
-            rows += bytes(max(0, min(255, int(round(c * 255)))) for c in next(it))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        f.write(chunk(b"IEND", b""))
+    write_rgba(path, width, height, pixels)
 
 
 def main():

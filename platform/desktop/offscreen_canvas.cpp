@@ -48,6 +48,10 @@ void OffscreenCanvas::draw(engine::Vec2 size) {
     renderer_->capture(*engine_, size, {});
 }
 
+void OffscreenCanvas::follow() {
+    renderer_->follow(*engine_);
+}
+
 bool OffscreenCanvas::capture(engine::Vec2 size, const std::filesystem::path& file) {
     return renderer_->capture(*engine_, size, file);
 }

@@ -22,8 +22,10 @@ public:
     ~OffscreenCanvas();
 
     /// Draws the engine's frame at `size` without keeping it: the renderer's motion and
-    /// particles follow the game, so frames before a picture should be drawn too.
+    /// particles follow the game, so frames before a picture should be drawn or followed.
     void draw(engine::Vec2 size);
+    /// Follows the engine's frame without drawing it (the pose cues it set, the particles).
+    void follow();
     /// Draws the frame and writes it as a PNG.
     bool capture(engine::Vec2 size, const std::filesystem::path& file);
     Renderer& renderer() { return *renderer_; }

@@ -98,6 +98,10 @@ void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
     if (overlay_) overlay_->draw(engine.world(), size);
 }
 
+void Renderer::follow(engine::Engine& engine) {
+    world_->follow(engine);
+}
+
 bool Renderer::capture(engine::Engine& engine, engine::Vec2 size,
                        const std::filesystem::path& file) {
     int w = int(size.x), h = int(size.y);

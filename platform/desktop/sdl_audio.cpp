@@ -68,7 +68,7 @@ void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
     if (channel < 0) channel = Mix_GroupOldest(-1);
     if (channel < 0) return;
     Mix_Volume(channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-    Mix_PlayChannel(channel, c, 0);
+    if (Mix_PlayChannel(channel, c, 0) >= 0) ++started_;
 }
 
 }  // namespace platform::desktop

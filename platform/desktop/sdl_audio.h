@@ -23,10 +23,13 @@ public:
     void playOneShot(const engine::AudioClip& clip, float volume) override;
     /// "device", "dummy" (no sound card, mixing into nothing) or "silent" (no mixer at all).
     const std::string& mode() const { return mode_; }
+    /// Sounds the mixer has started playing.
+    int started() const { return started_; }
 
 private:
     Mix_Chunk* chunk(const std::filesystem::path& file);
     std::string mode_ = "silent";
+    int started_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
 };
 

@@ -26,6 +26,9 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
+// Things larger than this (world units from centre to corner) are drawn after the others.
+constexpr float kBackdropRadius = 30.f;
+constexpr float kBackdropOrder = 1e6f;
 
 // Light and fog are worked out per vertex (directional light on flat-faced shapes loses
 // nothing), so that a pixel costs a texture read and two blends: the software renderer
@@ -304,6 +307,11 @@ void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, 
     for (const auto& child : object.children()) visit(*child, model, rig, walk);
 }
 
+void WorldRenderer::follow(engine::Engine& engine) {
+    ++frame_;
+    gather(engine);
+}
+
 void WorldRenderer::draw(engine::Engine& engine, Vec2 size) {
     ++frame_;
     triangles_ = 0;
@@ -364,9 +372,13 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
         item.depth = glm::distance(item.centre, eye);
         (item.material->color.a < 0.999f ? transparent_ : opaque_).push_back(&item);
     }
-    // Near things first, so the depth test spares the pixels of what lies behind them.
+    // Near things first, so the depth test spares the pixels of what lies behind them; the
+    // ground, the sea and long roads reach under everything else and go last, nearest first.
+    auto order = [](const Item* i) {
+        return i->radius > kBackdropRadius ? kBackdropOrder + i->depth : i->depth - i->radius;
+    };
     std::sort(opaque_.begin(), opaque_.end(),
-              [](const Item* a, const Item* b) { return a->depth - a->radius < b->depth - b->radius; });
+              [&](const Item* a, const Item* b) { return order(a) < order(b); });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item* a, const Item* b) { return a->depth > b->depth; });
 

@@ -40,6 +40,8 @@ public:
 
     /// Draws the world into the bound framebuffer of `size` pixels.
     void draw(engine::Engine& engine, engine::Vec2 size);
+    /// Lets motion and particles follow a frame of the game that is not drawn.
+    void follow(engine::Engine& engine);
     /// Triangles drawn in the last frame (for the benchmark's report).
     size_t trianglesDrawn() const { return triangles_; }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -86,6 +87,18 @@ TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
     EXPECT_EQ(run("--headless --level 1 --seed 5").out, r.out);
 }
 
+TEST(RunnerProgram, UnseededLevelRunsPickTheirFinishLinesAfresh) {
+    // The three finish lines of level 1 differ in length, so the frames of a won run tell
+    // them apart; eight runs that all took the same one would mean a fixed seed.
+    std::set<int> frames;
+    for (int i = 0; i < 8; ++i) {
+        Result r = run("--headless --level 1");
+        ASSERT_EQ(r.status, 0);
+        frames.insert(nlohmann::json::parse(r.out)["frames"].get<int>());
+    }
+    EXPECT_GT(frames.size(), 1u);
+}
+
 TEST(RunnerProgram, ARunOutOfTimeIsStillRunning) {
     Result r = run("--headless --level 3 --max-seconds 2");
     ASSERT_EQ(r.status, 0);
@@ -101,7 +114,7 @@ TEST(RunnerProgram, BadArgumentsAreRefusedWithAnError) {
 
 TEST(RunnerProgram, TheLargestLevelNumberWinsAndStaysTheLargest) {
     // Its asset is level 7, which cannot be won without steering.
-    Result r = run("--headless --level 2147483647 --bot");
+    Result r = run("--headless --level 2147483647 --bot --seed 24301");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "win");
@@ -146,7 +159,7 @@ TEST(RunnerProgram, ANamedStoreIsPlayedFromAndSavedToAndNoOtherIsTouched) {
     const auto named = dir / "tool" / "run.db";
     writePlayer(named, 7);
     Result r =
-        run("--store " + named.string() + " --bot", "XDG_DATA_HOME=" + (dir / "xdg").string());
+        run("--store " + named.string() + " --bot --seed 24301", "XDG_DATA_HOME=" + (dir / "xdg").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["level"], 7);
@@ -160,11 +173,11 @@ TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
     const auto own = dir / "wealth-run" / "store.db";
     writePlayer(own, 4);
     const std::string env = "XDG_DATA_HOME=" + dir.path().string();
-    Result first = run("", env);
+    Result first = run("--seed 24301", env);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(nlohmann::json::parse(first.out)["level"], 4);
     EXPECT_EQ(storedLevel(own), 5);
-    Result second = run("", env);
+    Result second = run("--seed 24301", env);
     EXPECT_EQ(nlohmann::json::parse(second.out)["level"], 5);
     EXPECT_EQ(storedLevel(own), 6);
 }
@@ -172,7 +185,7 @@ TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
 TEST(RunnerProgram, AToolRunOfALevelLeavesNoFileAnywhere) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "tmp");
-    Result r = run("--level 2",
+    Result r = run("--level 2 --seed 24301",
                    "XDG_DATA_HOME=" + (dir / "xdg").string() + " TMPDIR=" + (dir / "tmp").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "win");

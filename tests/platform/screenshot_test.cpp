@@ -121,11 +121,42 @@ TEST_F(Screenshots, TheScreenOverTheRunBeforeItStartsIsDrawn) {
     EXPECT_FALSE(skyBlue(p.at(0.5f, 0.95f))) << "no road below the runner";
 }
 
-TEST_F(Screenshots, TheEndOfARunIsDrawn) {
-    Picture p = take("--level 1 --frames 3300");
+bool white(Picture::Rgb c) {
+    return c.r > 0.92f && c.g > 0.92f && c.b > 0.92f;
+}
+
+TEST_F(Screenshots, TheHomeScreenShowsTheRoadBelowItsButtonsAndTitle) {
+    // The game as it boots, past its start-up screen: the home screen over the level.
+    Picture p = take("--scene Main --frames 400");
     SKIP_WITHOUT_GL();
     ASSERT_TRUE(p.pixels);
     EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
+    for (float x : {0.3f, 0.7f}) {
+        Picture::Rgb c = p.at(x, 0.92f);
+        EXPECT_FALSE(skyBlue(c)) << "no road below the runner (" << x << ")";
+        EXPECT_GT(c.r + c.g + c.b, 1.5f) << "the road is dark at " << x;
+    }
+    // The gear and the gem count along the top edge, the level's title under them.
+    EXPECT_GT(p.share(0.f, 0.1f, white), 0.002f) << "no buttons at the top";
+    EXPECT_LT(p.share(0.f, 0.1f, white), 0.3f);
+    EXPECT_GT(p.share(0.18f, 0.28f, white), 0.01f) << "no title";
+}
+
+TEST_F(Screenshots, TheResultScreenShowsItsTitleAboveItsButtons) {
+    // Level 1 ends before frame 2700 with this seed; the result screen has settled by 3300.
+    Picture p = take("--level 1 --seed 24301 --frames 3300");
+    SKIP_WITHOUT_GL();
+    ASSERT_TRUE(p.pixels);
+    EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
+    auto warm = [](Picture::Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.45f; };
+    auto green = [](Picture::Rgb c) { return c.g - c.r > 0.15f && c.g - c.b > 0.1f; };
+    EXPECT_GT(p.share(0.1f, 0.17f, warm), 0.01f) << "no golden title near the top";
+    EXPECT_LT(p.share(0.4f, 1.f, warm), 0.01f) << "the title is not at the top";
+    EXPECT_GT(p.share(0.f, 0.08f, white), 0.001f) << "no gem count at the top";
+    EXPECT_GT(p.share(0.6f, 0.75f, green), 0.02f) << "no claim button below the reward";
+    // The screen's backdrop hides the level.
+    Picture::Rgb side = p.at(0.03f, 0.5f);
+    EXPECT_LT(side.r + side.g + side.b, 1.2f);
 }
 
 TEST_F(Screenshots, ABadSizeIsRefusedWithoutAPicture) {
