@@ -1,7 +1,7 @@
 // The runner program: command line, and the wiring of a backend to the game.
 
 #include "app/bot_input.h"
-#include "app/desktop_launch.h"
+#include "app/desktop_entry.h"
 #include "app/level_inspect.h"
 #include "app/script_run.h"
 #include "app/summary_json.h"
@@ -260,6 +260,12 @@ int main(int argc, char** argv) {
                                           : StoreUse::Players;
     EngineSetup setup{o.content, o.settings, fixedSeed(o)};
     if (!o.screenshot.empty()) {
+        std::string why;
+        const DesktopEntry* desktop = desktopEntry(why);
+        if (!desktop) {
+            std::cerr << "No pictures can be taken: " << why << std::endl;
+            return 1;
+        }
         ScreenshotRequest request;
         request.file = o.screenshot;
         request.level = o.level;
@@ -267,7 +273,7 @@ int main(int argc, char** argv) {
         request.frames = o.frames.value_or(60);
         request.maxSeconds = o.maxSeconds;
         request.debug = o.debug;
-        if (!parseSize(o.size, request.width, request.height)) {
+        if (!desktop->parseSize(o.size, request.width, request.height)) {
             std::cerr << "--size must be WIDTHxHEIGHT, for example 720x1280" << std::endl;
             return 2;
         }
@@ -276,7 +282,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::log::setQuiet(true);
-        return takeScreenshot(setup, request);
+        return desktop->takeScreenshot(setup, request);
     }
 
     engine::log::setQuiet(!o.frames);
@@ -286,13 +292,13 @@ int main(int argc, char** argv) {
     bool windowTried = !o.headless && !o.level;
     if (windowTried) {
         std::string why;
-        WindowOutcome outcome;
-        {
+        WindowOutcome outcome = WindowOutcome::Failed;
+        if (const DesktopEntry* desktop = desktopEntry(why)) {
             setup.seed = playSeed(o);
             auto store = openStore(o, use);
             engine::log::setQuiet(false);
-            outcome = playInWindow(setup, store->store(), store->folder(), why,
-                                   DesktopExtras{o.debug, o.openedFromNotification});
+            outcome = desktop->playInWindow(setup, store->store(), store->folder(), why,
+                                            DesktopExtras{o.debug, o.openedFromNotification});
             engine::log::setQuiet(true);
         }
         if (outcome == WindowOutcome::Played) return 0;

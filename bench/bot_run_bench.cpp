@@ -1,8 +1,11 @@
 // A whole headless run of a shipped level steered by the bot, from the boot scene to the
 // result: load, build, every frame of play, the landing. Reports how many times faster than
-// real time it goes, and the bot's own share of the time.
+// real time it goes, the bot's own share of the time, and the heap allocations per frame of
+// play once the run has been going for two seconds (the finish included).
 
+#include "alloc_counter.h"
 #include "app/bot_input.h"
+#include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -19,7 +23,7 @@ namespace {
 void BM_BotRunOfShippedLevel(benchmark::State& state) {
     engine::log::setQuiet(true);
     const int level = static_cast<int>(state.range(0));
-    int64_t frames = 0;
+    int64_t frames = 0, playFrames = 0, playAllocations = 0;
     double botSeconds = 0.0;
     std::string result;
     for (auto _ : state) {
@@ -35,15 +39,26 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
             botSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         };
         RunSession session(level, 600.f);
-        const RunSummary summary = session.play();
+        int64_t played = 0;
+        for (bool going = true; going;) {
+            const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
+            const int64_t before = bench::allocationCount();
+            going = session.step();
+            if (playing && ++played > 120) {
+                ++playFrames;
+                playAllocations += bench::allocationCount() - before;
+            }
+        }
         frames += e.time().frameCount();
-        result = summary.result;
+        result = session.summary().result;
     }
     // Seconds of game (a frame is 1/60 s) per second of the benchmark's clock.
     state.counters["realtime_factor"] =
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["bot_ms"] = botSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["allocs/play_frame"] = static_cast<double>(playAllocations) /
+                                          static_cast<double>(std::max<int64_t>(playFrames, 1));
     if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
 }
 BENCHMARK(BM_BotRunOfShippedLevel)

@@ -3,6 +3,10 @@
 #include "engine/log.h"
 #include "engine/type_registry.h"
 
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
 namespace engine {
 
 namespace {
@@ -50,17 +54,22 @@ private:
     const RemapTable& table_;
 };
 
+// Objects, transforms and components below `o`, `o` included.
+size_t piecesOf(const GameObject& o) {
+    size_t n = 2 + o.components().size();
+    for (const auto& child : o.children()) n += piecesOf(*child);
+    return n;
+}
+
 std::unique_ptr<GameObject> copyStructure(const GameObject& o, RemapTable& table,
                                           std::vector<std::pair<Component*, Component*>>& pairs) {
     auto copy = std::make_unique<GameObject>(o.name());
     copy->setLayer(o.layer());
     copy->setActive(o.activeSelf());
-    Transform& t = copy->transform();
-    t.setLocalPosition(o.transform().localPosition());
-    t.setLocalRotation(o.transform().localRotation());
-    t.setLocalScale(o.transform().localScale());
-    table[&o] = copy.get();
-    table[&o.transform()] = &copy->transform();
+    copy->transform().copyLocal(o.transform());
+    table.add(&o, copy.get());
+    table.add(&o.transform(), &copy->transform());
+    copy->reserveComponents(o.components().size());
     for (const auto& c : o.components()) {
         if (c->destroyPending()) continue;
         const TypeInfo* info = c->typeInfo();
@@ -68,17 +77,37 @@ std::unique_ptr<GameObject> copyStructure(const GameObject& o, RemapTable& table
             log::error("Component of '{}' has no registered type and is not copied", o.name());
             continue;
         }
-        std::unique_ptr<Component> nc = info->create();
+        std::unique_ptr<Component> nc = TypeRegistry::create(*info);
         nc->setEnabled(c->enabled());
         Component* raw = copy->attach(std::move(nc));
-        table[c.get()] = raw;
+        table.add(c.get(), raw);
         pairs.emplace_back(c.get(), raw);
     }
+    copy->reserveChildren(o.children().size());
     for (const auto& child : o.children()) copy->addChild(copyStructure(*child, table, pairs));
     return copy;
 }
 
 }  // namespace
+
+void RemapTable::seal() {
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    sealed_ = true;
+}
+
+Object* RemapTable::find(const Object* original) const {
+    assert(sealed_ && "a remap table is sealed before it is searched");
+    if (!sealed_) {
+        for (const auto& [from, to] : pairs_)
+            if (from == original) return to;
+        return nullptr;
+    }
+    auto it = std::lower_bound(
+        pairs_.begin(), pairs_.end(), original,
+        [](const auto& pair, const Object* key) { return std::less<>()(pair.first, key); });
+    return it != pairs_.end() && it->first == original ? it->second : nullptr;
+}
 
 void copyFields(Component& src, Component& dst) {
     CopyVisitor v(&src, &dst);
@@ -92,7 +121,11 @@ void remapFields(Component& c, const RemapTable& table) {
 
 std::unique_ptr<GameObject> copyTree(const GameObject& original, RemapTable& table) {
     std::vector<std::pair<Component*, Component*>> pairs;
+    const size_t pieces = piecesOf(original);
+    table.reserve(table.size() + pieces);
+    pairs.reserve(pieces);
     auto copy = copyStructure(original, table, pairs);
+    table.seal();
     for (auto& [src, dst] : pairs) copyFields(*src, *dst);
     for (auto& [src, dst] : pairs) remapFields(*dst, table);
     return copy;

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -30,8 +29,25 @@ class Transform;
 using ValuePtr =
     std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*, LayerMask*>;
 
-/// Maps objects of a copied tree to their copies.
-using RemapTable = std::unordered_map<const Object*, Object*>;
+/// Maps objects of a copied tree (objects, transforms, components) to their copies. Filled
+/// while a tree is copied, then sealed once, before the copies' references are pointed at it.
+class RemapTable {
+public:
+    void add(const Object* original, Object* copy) {
+        pairs_.emplace_back(original, copy);
+        sealed_ = false;
+    }
+    void reserve(size_t n) { pairs_.reserve(n); }
+    /// Orders what was added for finding.
+    void seal();
+    /// The copy of `original`; null when it was not part of the copied tree.
+    Object* find(const Object* original) const;
+    size_t size() const { return pairs_.size(); }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> pairs_;
+    bool sealed_ = true;
+};
 
 class EnumAccess {
 public:
@@ -222,8 +238,7 @@ public:
     void remap(const RemapTable& table) override {
         T* t = r_.get();
         if (!t) return;
-        auto it = table.find(asObject(t));
-        if (it != table.end()) r_.reset(fromObject<T>(it->second));
+        if (Object* copy = table.find(asObject(t))) r_.reset(fromObject<T>(copy));
     }
     void copyTo(void* dst) const override { *static_cast<Ref<T>*>(dst) = r_; }
     const void* address() const override { return &r_; }

@@ -167,6 +167,13 @@ void Transform::setLocalScale(const Vec3& s) {
     markDirty();
 }
 
+void Transform::copyLocal(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+    markDirty();
+}
+
 void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;

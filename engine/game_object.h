@@ -62,6 +62,8 @@ public:
     void setLocalRotation(const Quat& q);
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
     void setLocalScale(const Vec3& s);
+    /// Takes the local position, rotation and scale of `other` exactly as they are.
+    void copyLocal(const Transform& other);
 
     // World values.
     Vec3 position() const;
@@ -148,6 +150,9 @@ public:
     T* addComponent(Args&&... args);
     /// Takes ownership of a component made elsewhere (used by the resource loader).
     Component* attach(std::unique_ptr<Component> component);
+    /// Room for this many children and components, for a tree built piece by piece.
+    void reserveChildren(size_t n) { children_.reserve(n); }
+    void reserveComponents(size_t n) { components_.reserve(n); }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T>

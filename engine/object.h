@@ -17,9 +17,11 @@ public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() { markGone(); }
 
     const std::shared_ptr<LifeToken>& life() const { return life_; }
+    /// From now on every reference to it reads as null.
+    void markGone() { life_->alive = false; }
 
 private:
     std::shared_ptr<LifeToken> life_;

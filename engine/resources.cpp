@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 namespace engine {
@@ -108,9 +108,9 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     // A link inside the content folder must not lead out of it either.
-    auto canonicalRoot = std::filesystem::weakly_canonical(root_, ec);
-    auto canonicalFile = std::filesystem::weakly_canonical(file, ec);
-    auto rel = canonicalFile.lexically_relative(canonicalRoot);
+    if (canonicalRoot_.empty()) canonicalRoot_ = std::filesystem::weakly_canonical(root_, ec);
+    auto canonicalFile = std::filesystem::canonical(file, ec);
+    auto rel = canonicalFile.lexically_relative(canonicalRoot_);
     if (ec || rel.empty() || *rel.begin() == "..") {
         log::error("Resource path '{}' is refused: it leads outside the content folder", path);
         return std::nullopt;
@@ -120,6 +120,25 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path,
 
 bool Resources::exists(std::string_view path, std::string_view extension) const {
     return isSafePath(path) && locate(path, extension).has_value();
+}
+
+std::vector<std::string> Resources::list(std::string_view folder,
+                                         std::string_view extension) const {
+    std::vector<std::string> paths;
+    if (!isSafePath(folder)) {
+        log::error("Resource folder '{}' is refused: it would leave the content folder", folder);
+        return paths;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() != extension) continue;
+        std::string path = std::string(folder) + "/" + file.stem().string();
+        // Only what loading would accept (a link out of the folder is not).
+        if (isSafePath(path) && locate(path, extension)) paths.push_back(std::move(path));
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::optional<std::string> Resources::readText(std::string_view path,
@@ -135,9 +154,11 @@ std::optional<std::string> Resources::readText(std::string_view path,
     }
     std::ifstream in(*file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text(size, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    // A file that shrank meanwhile gives what could be read.
+    text.resize(static_cast<size_t>(in.gcount()));
+    return text;
 }
 
 const GameObject* Resources::loadObject(std::string_view path) {

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -45,6 +46,9 @@ public:
     T* load(std::string_view path);
     /// A sound clip "Sounds/<name>" (a WAV file); null when missing or unreadable.
     const AudioClip* loadClip(std::string_view path);
+    /// Resource paths of the files with `extension` directly in `folder` ("Sounds" gives
+    /// "Sounds/gem", ...), in name order; none when the folder is refused or missing.
+    std::vector<std::string> list(std::string_view folder, std::string_view extension) const;
     /// Raw text of a file inside the content folder.
     std::optional<std::string> readText(std::string_view path, std::string_view extension) const;
 
@@ -63,6 +67,8 @@ private:
                                             std::vector<Pending>& pending, int depth);
 
     std::filesystem::path root_;
+    // Found on first use, once: the root does not move while the game runs.
+    mutable std::filesystem::path canonicalRoot_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> trees_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> loading_;

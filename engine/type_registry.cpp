@@ -40,8 +40,12 @@ std::unique_ptr<Component> TypeRegistry::create(std::string_view name) const {
         log::error("Unknown component type '{}'", name);
         return nullptr;
     }
-    auto c = info->create();
-    c->typeInfo_ = info;
+    return create(*info);
+}
+
+std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& info) {
+    auto c = info.create();
+    c->typeInfo_ = &info;
     return c;
 }
 

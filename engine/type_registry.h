@@ -34,6 +34,8 @@ public:
 
     /// Makes a new component of the named type, or null (and logs) when the name is unknown.
     std::unique_ptr<Component> create(std::string_view name) const;
+    /// Makes a new component of a registered type.
+    static std::unique_ptr<Component> create(const TypeInfo& info);
 
 private:
     const TypeInfo& add(std::string_view name, std::type_index type,

@@ -268,15 +268,15 @@ void World::destroyNow(Component& c) {
 void World::bury(GameObject& o) {
     o.stage_ = GameObject::Stage::Gone;
     o.destroyPending_ = true;
-    o.life()->alive = false;
-    o.transform_.life()->alive = false;
+    o.markGone();
+    o.transform_.markGone();
     for (auto& c : o.components_) {
         if (!c->noticed_) {  // added while the tree was being destroyed: never came alive
             c->noticed_ = true;
             removeFromLists(*c);
             scheduler_.forget(c.get());
         }
-        c->life()->alive = false;
+        c->markGone();
     }
     for (auto& child : o.children_) bury(*child);
 }

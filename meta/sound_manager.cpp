@@ -9,6 +9,10 @@ ENGINE_REGISTER_COMPONENT(SoundManager, "SoundManager");
 void SoundManager::onCreate() {
     sfxAS = gameObject().getComponent<engine::AudioSource>();
     if (!sfxAS) sfxAS = gameObject().addComponent<engine::AudioSource>();
+    // Every clip is found before play, so that a first sound in a run allocates nothing.
+    for (const std::string& path : engine::resources().list(resourceFolder, ".wav"))
+        if (const engine::AudioClip* clip = engine::resources().loadClip(path))
+            dict.emplace(path.substr(resourceFolder.size() + 1), clip);
 }
 
 std::map<std::string, const engine::AudioClip*>& SoundManager::Dict() {

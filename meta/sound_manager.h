@@ -1,6 +1,7 @@
 #pragma once
-// Plays every sound effect of the game: short clips looked up by name under "Sounds",
-// cached after first use and played once over each other at the stored sound volume.
+// Plays every sound effect of the game: short clips looked up by name under "Sounds", found
+// when the manager is made (and a clip added later on first use), played once over each
+// other at the stored sound volume.
 
 #include "core/singleton.h"
 #include "engine/audio.h"

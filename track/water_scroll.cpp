@@ -17,6 +17,8 @@ void WaterScroll::visitFields(engine::FieldVisitor& v) {
 
 void WaterScroll::onCreate() {
     rend = gameObject().getComponent<engine::MeshRenderer>();
+    // Its own material is made with the level, not in the first frame it scrolls.
+    if (rend) rend->material();
 }
 
 float WaterScroll::TilingAt(float amplitude) const {

@@ -2,11 +2,16 @@
 
 namespace platform::headless {
 
+RecordedAudio::RecordedAudio() {
+    // Room for the sounds of a long run, so that recording them allocates nothing in play.
+    played.reserve(4096);
+}
+
 void RecordedAudio::playOneShot(const engine::AudioClip& clip, float volume) {
-    std::string name = clip.name;
-    if (name.rfind("Sounds/", 0) == 0) name = name.substr(7);
+    std::string_view name = clip.name;
+    if (name.starts_with("Sounds/")) name.remove_prefix(7);
     played.push_back(
-        {std::move(name), volume, engine::Engine::exists() ? engine::time().frameCount() : 0});
+        {std::string(name), volume, engine::Engine::exists() ? engine::time().frameCount() : 0});
 }
 
 void RecordedAnalytics::customEvent(std::string_view name,

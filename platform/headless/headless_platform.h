@@ -24,6 +24,7 @@ struct PlayedSound {
 
 class RecordedAudio final : public engine::AudioDevice {
 public:
+    RecordedAudio();
     void playOneShot(const engine::AudioClip& clip, float volume) override;
     std::vector<PlayedSound> played;
 };

@@ -161,3 +161,36 @@ TEST_F(Instantiate, JsonRoundTripKeepsEveryListedField) {
 }
 
 }  // namespace
+
+// Shipped resources hold nearly every component type, with references across their trees:
+// a copy must list exactly what its source does, its references pointing into the copy.
+class CopyOfShippedResource : public EngineTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CopyOfShippedResource, ListsExactlyWhatItsSourceDoes) {
+    const engine::GameObject* source = engine->resources().loadObject(GetParam());
+    ASSERT_NE(source, nullptr);
+    engine::RemapTable table;
+    std::unique_ptr<engine::GameObject> copy = engine::copyTree(*source, table);
+    ASSERT_NE(copy, nullptr);
+    // A reference still pointing into the source would be written as none.
+    const nlohmann::json copied = engine::treeToJson(*copy), original = engine::treeToJson(*source);
+    EXPECT_TRUE(copied == original) << nlohmann::json::diff(original, copied).dump().substr(0, 2000);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning) + logs.count(engine::log::Level::Error), 0);
+    // Every object, transform and component of the source is mapped to a piece of the copy.
+    size_t pieces = 0;
+    source->walk([&](engine::GameObject& o) {
+        EXPECT_NE(table.find(&o), nullptr);
+        EXPECT_NE(table.find(&o.transform()), nullptr);
+        for (const auto& c : o.components()) {
+            auto* copied = dynamic_cast<engine::Component*>(table.find(c.get()));
+            EXPECT_TRUE(copied && copied->typeInfo() == c->typeInfo()) << o.name();
+        }
+        pieces += 2 + o.components().size();
+        return true;
+    });
+    EXPECT_EQ(table.size(), pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, CopyOfShippedResource,
+                         ::testing::Values("Levels/Level10", "Scenes/Gameplay", "Scenes/Home",
+                                           "FinishLine_2", "Elements/SpinObstacle"));

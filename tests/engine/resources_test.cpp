@@ -183,4 +183,19 @@ TEST_F(ResourceLoading, ClipsAreWavFilesUnderTheContentFolder) {
     EXPECT_EQ(engine->resources().loadClip("Sounds/../../x"), nullptr);
 }
 
+TEST_F(ResourceLoading, AFolderListsItsFilesOfOneKindInNameOrder) {
+    content.write("Sounds/b.wav", "x");
+    content.write("Sounds/a.wav", "x");
+    content.write("Sounds/notes.txt", "x");
+    content.write("Sounds/Deeper/c.wav", "x");
+    TempContent outside;
+    outside.write("far.wav", "x");
+    std::filesystem::create_symlink(outside.root() / "far.wav", content.root() / "Sounds/far.wav");
+    EXPECT_EQ(engine->resources().list("Sounds", ".wav"),
+              (std::vector<std::string>{"Sounds/a", "Sounds/b"}));
+    EXPECT_TRUE(engine->resources().list("Nothing", ".wav").empty());
+    EXPECT_TRUE(engine->resources().list("../x", ".wav").empty());
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "refused"), 2);
+}
+
 }  // namespace
