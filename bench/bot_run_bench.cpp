@@ -3,19 +3,17 @@
 // real time it goes, the bot's own share of the time, and the heap allocations per frame of
 // play once the run has been going for two seconds (the finish included).
 
-#include "alloc_counter.h"
 #include "app/bot_input.h"
-#include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"
 #include "platform/common/sqlite_store.h"
 #include "platform/headless/headless_platform.h"
+#include "play_allocations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -23,7 +21,8 @@ namespace {
 void BM_BotRunOfShippedLevel(benchmark::State& state) {
     engine::log::setQuiet(true);
     const int level = static_cast<int>(state.range(0));
-    int64_t frames = 0, playFrames = 0, playAllocations = 0;
+    int64_t frames = 0;
+    bench::PlayAllocations allocations;
     double botSeconds = 0.0;
     std::string result;
     for (auto _ : state) {
@@ -39,16 +38,7 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
             botSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         };
         RunSession session(level, 600.f);
-        int64_t played = 0;
-        for (bool going = true; going;) {
-            const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
-            const int64_t before = bench::allocationCount();
-            going = session.step();
-            if (playing && ++played > 120) {
-                ++playFrames;
-                playAllocations += bench::allocationCount() - before;
-            }
-        }
+        allocations.play(session);
         frames += e.time().frameCount();
         result = session.summary().result;
     }
@@ -57,8 +47,7 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["bot_ms"] = botSeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["allocs/play_frame"] = static_cast<double>(playAllocations) /
-                                          static_cast<double>(std::max<int64_t>(playFrames, 1));
+    state.counters["allocs/play_frame"] = allocations.perFrame();
     if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
 }
 BENCHMARK(BM_BotRunOfShippedLevel)

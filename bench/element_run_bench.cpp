@@ -3,9 +3,7 @@
 // lines. Reports how many times faster than real time the run goes, load and build included,
 // and the heap allocations per frame of play once the run has been going for two seconds.
 
-#include "alloc_counter.h"
 #include "app/bot_input.h"
-#include "core/gameplay.h"
 #include "core/run_session.h"
 #include "engine/contacts.h"
 #include "engine/engine.h"
@@ -13,11 +11,13 @@
 #include "meta/settings.h"
 #include "platform/common/sqlite_store.h"
 #include "platform/headless/headless_platform.h"
+#include "play_allocations.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -97,7 +97,8 @@ private:
 void BM_WholeRunLevel10WithElements(benchmark::State& state) {
     engine::log::setQuiet(true);
     PopulatedContent content;
-    int64_t frames = 0, playFrames = 0, playAllocations = 0;
+    int64_t frames = 0;
+    bench::PlayAllocations allocations;
     size_t shapes = 0;
     std::string result;
     for (auto _ : state) {
@@ -112,18 +113,10 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
         bot::RunBot bot;
         platform.input.script = botInput(bot);
         RunSession session(10, 600.f);
-        int64_t played = 0;
-        for (bool going = true; going;) {
-            const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
-            const int64_t before = bench::allocationCount();
-            going = session.step();
-            if (playing && ++played > 120) {
-                ++playFrames;
-                playAllocations += bench::allocationCount() - before;
-            }
+        allocations.play(session, [&] {
             if (engine::ContactWorld::exists())
                 shapes = std::max(shapes, engine::ContactWorld::current().shapeCount());
-        }
+        });
         const RunSummary summary = session.summary();
         frames += summary.frames;
         result = summary.result;
@@ -135,8 +128,7 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
         static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["elements"] = content.elements();
     state.counters["shapes"] = static_cast<double>(shapes);
-    state.counters["allocs/play_frame"] = static_cast<double>(playAllocations) /
-                                          static_cast<double>(std::max<int64_t>(playFrames, 1));
+    state.counters["allocs/play_frame"] = allocations.perFrame();
     // So dense a road can wear the runner's wealth away before the end: the rate per frame
     // still holds, and the label says how the run ended.
     state.SetLabel("the run ended as " + result);

@@ -1,0 +1,43 @@
+#pragma once
+// Plays a run to its end while counting the heap allocations of each frame of play once the
+// run has been going for two seconds (warm-up), the finish included.
+
+#include "alloc_counter.h"
+#include "core/gameplay.h"
+#include "core/run_session.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace bench {
+
+struct PlayAllocations {
+    int64_t frames = 0;
+    int64_t allocations = 0;
+
+    double perFrame() const {
+        return static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
+    }
+
+    /// Steps `session` until it ends, calling `afterStep` after every frame.
+    template <class AfterStep>
+    void play(RunSession& session, AfterStep afterStep) {
+        constexpr int64_t kWarmUpFrames = 120;
+        int64_t played = 0;
+        for (bool going = true; going;) {
+            const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
+            const int64_t before = allocationCount();
+            going = session.step();
+            if (playing && ++played > kWarmUpFrames) {
+                ++frames;
+                allocations += allocationCount() - before;
+            }
+            afterStep();
+        }
+    }
+    void play(RunSession& session) {
+        play(session, [] {});
+    }
+};
+
+}  // namespace bench
