@@ -61,6 +61,9 @@ struct ContactWorld::Impl {
         btDbvtNode* leaf = nullptr;
         bool moving = false;  // its leaf is in the tree of moving shapes
         int idleSteps = 0;
+        // Its tree volume meets no other shape's and it touches nothing: while so, moving
+        // inside that volume cannot start a contact, and its test is skipped.
+        bool lonely = false;
         uint32_t seen = 0;
         std::vector<uint32_t> touching;  // slots of the shapes it touches
     };
@@ -211,6 +214,23 @@ struct ContactWorld::Impl {
         }
         b.leaf = nullptr;
         b.moving = false;
+        b.lonely = false;
+    }
+
+    /// Whether any shape but `slot` has a tree volume meeting `volume`; each one found is
+    /// no longer lonely, since its volume now meets another.
+    bool claimNeighbours(const btDbvtVolume& volume, uint32_t slot) {
+        candidates.clear();
+        Collect collect(candidates);
+        still.collideTVNoStackAlloc(still.m_root, volume, stack, collect);
+        moving.collideTVNoStackAlloc(moving.m_root, volume, stack, collect);
+        bool found = false;
+        for (uint32_t other : candidates)
+            if (other != slot) {
+                bodies[other]->lonely = false;
+                found = true;
+            }
+        return found;
     }
 
     void refresh(Body& b, uint32_t slot) {
@@ -226,6 +246,7 @@ struct ContactWorld::Impl {
         b.shape->getAabb(world, lo, hi);
         btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
         b.idleSteps = 0;
+        bool leafChanged = true;
         if (!b.leaf) {
             // Placed for the first time: it stays put until it moves.
             b.leaf = still.insert(volume, dataOf(slot));
@@ -237,8 +258,9 @@ struct ContactWorld::Impl {
             b.moving = true;
             movers.push_back(slot);
         } else {
-            moving.update(b.leaf, volume, kTreeMargin);
+            leafChanged = moving.update(b.leaf, volume, kTreeMargin);
         }
+        if (leafChanged) b.lonely = !claimNeighbours(b.leaf->volume, slot) && b.touching.empty();
     }
 
     /// Shapes that have not moved for a while go back to the tree of those that stay put.
@@ -323,6 +345,8 @@ struct ContactWorld::Impl {
             const uint32_t other = a.touching[i];
             if (bodies[other]->seen != mark) separate(slot, other);
         }
+        if (a.touching.empty() && candidates.size() <= 1)
+            a.lonely = !claimNeighbours(a.leaf->volume, slot);
     }
 
     bool stillTouching(uint32_t a, uint32_t ga, uint32_t b, uint32_t gb) const {
@@ -356,7 +380,8 @@ struct ContactWorld::Impl {
             }
         settle();
         for (const Queued& q : processing)
-            if (Body* b = body(q.slot, q.generation); b && present(*b) && b->leaf) collide(q.slot);
+            if (Body* b = body(q.slot, q.generation); b && present(*b) && b->leaf && !b->lonely)
+                collide(q.slot);
         processing.clear();
         // Handlers run last: what they switch on, off or move is seen at the next step.
         for (size_t i = 0; i < notices.size(); ++i) {
@@ -410,6 +435,7 @@ void ContactWorld::add(Collider& shape) {
     b.generation = m.nextGeneration++;
     b.queued = false;
     b.touching.clear();
+    b.lonely = false;
     shape.contactSlot_ = static_cast<int>(slot);
     ++m.live;
     shape.transform().setWatcher(this);

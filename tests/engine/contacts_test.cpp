@@ -267,6 +267,29 @@ TEST_F(Contacts, ShapesFollowTheirParentsAndTheirOwnChangesOfSize) {
     EXPECT_EQ(touched(b), (Names{"A", "A"}));
 }
 
+// A shape creeping by less than its tree padding each step, with nothing near it, must still
+// meet another on the first step they overlap: one that stood there all along, or one
+// switched on just out of its reach while it crept.
+TEST_F(Contacts, AShapeCreepingAloneMeetsAnotherOnTheFirstStepTheyOverlap) {
+    for (const bool switchedOnLate : {false, true}) {
+        SCOPED_TRACE(switchedOnLate ? "switched on late" : "there all along");
+        engine::GameObject* a = shaped("A", Vec3(0.f, 0.f, 10.f * switchedOnLate));
+        engine::GameObject* b = shaped("B", Vec3(1.5f, 0.f, 10.f * switchedOnLate));
+        box(a);
+        engine::BoxCollider* shape = box(b);  // its left face at x 1
+        shape->setEnabled(!switchedOnLate);
+        int met = -1;
+        for (int k = 1; k <= 20 && met < 0; ++k) {
+            if (k == 10) shape->setEnabled(true);  // A's right face comes to 0.9: still clear
+            a->transform().setPosition(Vec3(0.04f * k, 0.f, 10.f * switchedOnLate));
+            contactStep();
+            if (!touched(b).empty()) met = k;
+        }
+        // A's right face (x + 0.5) first passes 1 at x 0.52.
+        EXPECT_EQ(met, 13);
+    }
+}
+
 TEST_F(Contacts, TwoSolidShapesAndShapesOfOneObjectNeverTouch) {
     engine::GameObject* a = shaped("A", Vec3(0.f));
     engine::GameObject* b = shaped("B", Vec3(0.5f, 0.f, 0.f));
