@@ -126,6 +126,11 @@ void BonusCoinElement::OnHit(IPlayerCollider* collider) {
     Play("DM-CGS-32", 0.5f);
 }
 
+void BonusCoinElement::PrepareFade() {
+    if (balloonRender) balloonRender->ownMaterials();
+    if (textRender) textRender->material();
+}
+
 void BonusCoinElement::SetAlpha(float alpha) {
     if (balloonRender) {
         auto& own = balloonRender->ownMaterials();
