@@ -170,7 +170,10 @@ void Gameplay::Init() {
     if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
     if (progressArrow && progressArrow->gameObject().parent())
         progressArrow->gameObject().parent()->setActive(false);
-    if (finishStage) finishStage->gameObject().setActive(false);
+    if (finishStage) {
+        finishStage->gameObject().setActive(false);
+        finishStage->PreloadMaterials();
+    }
     SceneMaster::Instance()->OpenScene(SceneID::Home);
 
     int levelNumber = Profile::Instance()->Level();
