@@ -30,6 +30,12 @@ void DetachEffect(engine::GameObject* effect) {
     effect->setActive(true);
 }
 
+size_t DetachableEffects(const engine::GameObject& root) {
+    return root.getComponentsInChildren<CoinElement>(true).size() +
+           root.getComponentsInChildren<KeyElement>(true).size() +
+           root.getComponentsInChildren<BonusCoinElement>(true).size();
+}
+
 void CoinElement::visitFields(engine::FieldVisitor& v) {
     Element::visitFields(v);
     v.field("earnCoinFx", earnCoinFx);
