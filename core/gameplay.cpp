@@ -6,6 +6,7 @@
 #include "core/level.h"
 #include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"
+#include "elements/collectibles.h"
 #include "elements/bonus_level.h"
 #include "elements/cool_pool.h"
 #include "elements/dog_animator.h"
@@ -156,6 +157,8 @@ void Gameplay::Init() {
         RefuseToStart(level->Problem());
         return;
     }
+    if (CoolPool* pool = CoolPool::Instance())
+        pool->ReserveParking(DetachableEffects(level->gameObject()));
     character->Init();
     if (BonusLevel* bonus = level->gameObject().getComponent<BonusLevel>())
         bonus->WearBlobBody(*character);
@@ -170,7 +173,10 @@ void Gameplay::Init() {
     if (levelProgressText) levelProgressText->text = std::to_string(Profile::Instance()->Level());
     if (progressArrow && progressArrow->gameObject().parent())
         progressArrow->gameObject().parent()->setActive(false);
-    if (finishStage) finishStage->gameObject().setActive(false);
+    if (finishStage) {
+        finishStage->gameObject().setActive(false);
+        finishStage->PreloadMaterials();
+    }
     SceneMaster::Instance()->OpenScene(SceneID::Home);
 
     int levelNumber = Profile::Instance()->Level();

@@ -32,6 +32,8 @@ public:
     void OnHit(IPlayerCollider* collider) override;
     void ManualValidate() override { Init(); }
 
+    /// Makes the balloon's and the label's own materials, which the fade changes.
+    void PrepareFade();
     /// Alpha of both balloon materials and of the label.
     void SetAlpha(float alpha);
     /// Balloon and pop colour; the label turns opaque white. The second colour is not used.

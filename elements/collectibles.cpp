@@ -30,6 +30,12 @@ void DetachEffect(engine::GameObject* effect) {
     effect->setActive(true);
 }
 
+size_t DetachableEffects(const engine::GameObject& root) {
+    return root.getComponentsInChildren<CoinElement>(true).size() +
+           root.getComponentsInChildren<KeyElement>(true).size() +
+           root.getComponentsInChildren<BonusCoinElement>(true).size();
+}
+
 void CoinElement::visitFields(engine::FieldVisitor& v) {
     Element::visitFields(v);
     v.field("earnCoinFx", earnCoinFx);
@@ -124,6 +130,11 @@ void BonusCoinElement::OnHit(IPlayerCollider* collider) {
     if (balloonRender) balloonRender->gameObject().setActive(false);
     if (model) model->transform().setLocalPosition({0.f, 0.04f, 1.2f});
     Play("DM-CGS-32", 0.5f);
+}
+
+void BonusCoinElement::PrepareFade() {
+    if (balloonRender) balloonRender->ownMaterials();
+    if (textRender) textRender->material();
 }
 
 void BonusCoinElement::SetAlpha(float alpha) {

@@ -50,3 +50,5 @@ public:
 
 /// Hands a pickup's effect to the pool so it outlives the element, and shows it.
 void DetachEffect(engine::GameObject* effect);
+/// How many pickups under `root` hand an effect to the pool when reached.
+size_t DetachableEffects(const engine::GameObject& root);

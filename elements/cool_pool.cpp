@@ -57,6 +57,11 @@ void CoolPool::Park(engine::GameObject& effect) {
     parked.emplace_back(&effect);
 }
 
+void CoolPool::ReserveParking(size_t count) {
+    parked.reserve(parked.size() + count);
+    gameObject().reserveChildren(gameObject().children().size() + count);
+}
+
 void CoolPool::ReleaseParked() {
     for (auto& effect : parked)
         if (effect && effect->parent() == &gameObject()) engine::world().destroy(effect.get());

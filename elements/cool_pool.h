@@ -28,6 +28,8 @@ public:
     /// Moves `effect` under the pool, keeping its world place, so that it goes on playing
     /// after its element is hidden.
     void Park(engine::GameObject& effect);
+    /// Makes room for `count` more parked effects, so parking them in play does not allocate.
+    void ReserveParking(size_t count);
     /// Destroys what earlier runs parked and the objects forgotten by Clear.
     void ReleaseParked();
     size_t ParkedCount() const { return parked.size(); }

@@ -4,13 +4,26 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Animator, "Animator");
 
+namespace {
+// Room for a run's worth of triggers before the history has to grow.
+constexpr size_t kHistoryReserve = 256;
+}  // namespace
+
 void Animator::setTrigger(std::string_view name) {
-    triggers_[std::string(name)] = true;
-    history_.emplace_back(name);
+    auto it = triggers_.find(name);
+    if (it == triggers_.end()) it = triggers_.emplace(std::string(name), false).first;
+    it->second = true;
+    if (history_.capacity() == 0) history_.reserve(kHistoryReserve);
+    history_.emplace_back(it->first);
 }
 
 void Animator::resetTrigger(std::string_view name) {
-    triggers_.erase(std::string(name));
+    auto it = triggers_.find(name);
+    if (it != triggers_.end()) it->second = false;
+}
+
+void Animator::onLateFrame() {
+    for (auto& [name, set] : triggers_) set = false;
 }
 
 void Animator::setLayerWeight(int layer, float weight) {
@@ -31,7 +44,8 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 bool Animator::triggerSet(std::string_view name) const {
-    return triggers_.count(name) > 0;
+    auto it = triggers_.find(name);
+    return it != triggers_.end() && it->second;
 }
 
 float Animator::layerWeight(int layer) const {

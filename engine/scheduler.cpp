@@ -120,12 +120,19 @@ void Scheduler::invoke(Component* owner, std::string_view name, double delay, bo
                        std::function<void()> fn) {
     CallEntry e;
     e.owner = owner;
-    e.name = std::string(name);
+    e.name = intern(name);
     e.realtime = realtime;
     e.due = (realtime ? time_.realtimeSinceStartup() : time_.time()) + std::max(delay, 0.0);
     e.seq = nextSeq_++;
     e.fn = std::move(fn);
     calls_.push_back(std::move(e));
+}
+
+std::string_view Scheduler::intern(std::string_view name) {
+    if (name.empty()) return {};
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return *it;
 }
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,7 @@ private:
     };
     struct CallEntry {
         Component* owner = nullptr;
-        std::string name;
+        std::string_view name;  // points into names_
         double due = 0.0;
         bool realtime = false;
         uint64_t seq = 0;
@@ -63,10 +64,13 @@ private:
     void resume(size_t index);
     void compactRoutines();
     void compactCalls();
+    std::string_view intern(std::string_view name);
 
     const Time& time_;
     std::vector<RoutineEntry> routines_;
     std::vector<CallEntry> calls_;
+    // Every call name ever used, made once so scheduling a known name again does not allocate.
+    std::set<std::string, std::less<>> names_;
     std::vector<size_t> dueScratch_;
     uint64_t nextId_ = 1;
     uint64_t nextSeq_ = 1;

@@ -44,6 +44,11 @@ engine::Quat FinishLinePlus::GetDirectionAtTime(float) {
     return engine::lookRotation(OutDirection(), engine::kUp);
 }
 
+void FinishLinePlus::Init() {
+    for (auto& item : bonusElements)
+        if (BonusCoinElement* b = item.get()) b->PrepareFade();
+}
+
 void FinishLinePlus::Enter() {
     active = true;
     for (auto& item : bonusElements)

@@ -9,7 +9,8 @@ class BonusCoinElement;
 
 class FinishLinePlus : public LevelPart {
 public:
-    void Init() override {}
+    /// Gives each balloon its own materials now rather than on its first fade in play.
+    void Init() override;
     /// The flight from the part's position to its end point, `flyHeight` times `flyCurve`
     /// above the straight line: the ground track by the clamped fraction, the height by t.
     engine::Vec3 GetPointAtTime(float t) override;

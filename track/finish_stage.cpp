@@ -6,6 +6,11 @@
 
 ENGINE_REGISTER_COMPONENT(FinishStage, "FinishStage");
 
+void FinishStage::PreloadMaterials() {
+    if (Hrenderer) Hrenderer->sharedMaterials();
+    for (const std::string& path : houseMaterial) engine::loadMaterial(path);
+}
+
 void FinishStage::onEnable() {
     Gameplay* game = Gameplay::Instance;
     if (!game || !game->character || !game->character->playerBehaviorController) return;

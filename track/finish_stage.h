@@ -16,6 +16,8 @@ public:
 
     engine::Camera* FinishCamera() const { return finishCamera.get(); }
     engine::ui::Text* XText() const { return xText.get(); }
+    /// Loads every look of the building ahead, so the landing does not read files.
+    void PreloadMaterials();
 
     void visitFields(engine::FieldVisitor& v) override {
         v.field("finishCamera", finishCamera);

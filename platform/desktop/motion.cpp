@@ -41,7 +41,7 @@ RigState& Motion::runner(const engine::Animator& animator, int64_t frame, float 
     r.clock += dt;
 
     for (size_t i = r.triggersSeen; i < history.size(); ++i) {
-        const std::string& t = history[i];
+        const std::string_view t = history[i];
         if (t == "Win") {
             r.dance = 0.f;
             r.defeated = false;

@@ -285,7 +285,7 @@ TEST_P(CharacterAnimation, SetsTheRunnersParametersAndWalksOrIdlesThePet) {
     (character().*c.call)();
     engine::Animator& anim = *wealth().anim;
     EXPECT_EQ(anim.getFloat("Speed"), c.speed);
-    std::string last = anim.triggerHistory().empty() ? "" : anim.triggerHistory().back();
+    std::string last(anim.triggerHistory().empty() ? "" : anim.triggerHistory().back());
     EXPECT_EQ(last, c.trigger);
     EXPECT_EQ(scenePet()->_animation->current(), c.petWalks ? "Walk" : "idle");
     EXPECT_EQ(scenePet()->idleNadbark, !c.petWalks);

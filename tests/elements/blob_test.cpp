@@ -64,7 +64,7 @@ protected:
     }
     std::string lastTrigger(Blob& b) {
         const auto& history = b.BlobAnimator()->triggerHistory();
-        return history.empty() ? "" : history.back();
+        return history.empty() ? std::string() : std::string(history.back());
     }
     bool bubbleShown(Blob& b) { return b.bubbleModel && b.bubbleModel->activeSelf(); }
     bool modelShown(Blob& b, BlobType t) {
