@@ -4,12 +4,9 @@
 // play once the run has been going for two seconds (the finish included).
 
 #include "app/bot_input.h"
+#include "consented_game.h"
 #include "core/run_session.h"
-#include "engine/engine.h"
 #include "engine/log.h"
-#include "meta/settings.h"
-#include "platform/common/sqlite_store.h"
-#include "platform/headless/headless_platform.h"
 #include "play_allocations.h"
 
 #include <benchmark/benchmark.h>
@@ -26,20 +23,16 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
     double botSeconds = 0.0;
     std::string result;
     for (auto _ : state) {
-        platform::headless::HeadlessPlatform platform;
-        platform::SqliteStore store;
-        platform.setStore(&store);
-        engine::Engine e(platform.services());
-        Settings::isCCPA_GDPR(true);
+        bench::ConsentedGame game;
         bot::RunBot bot;
-        platform.input.script = [&](int64_t, engine::InputState& input) {
+        game.platform.input.script = [&](int64_t, engine::InputState& input) {
             const auto t0 = std::chrono::steady_clock::now();
             bot.Steer(input);
             botSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         };
         RunSession session(level, 600.f);
         allocations.play(session);
-        frames += e.time().frameCount();
+        frames += game.e->time().frameCount();
         result = session.summary().result;
     }
     // Seconds of game (a frame is 1/60 s) per second of the benchmark's clock.

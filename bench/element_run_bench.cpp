@@ -4,13 +4,10 @@
 // and the heap allocations per frame of play once the run has been going for two seconds.
 
 #include "app/bot_input.h"
+#include "consented_game.h"
 #include "core/run_session.h"
 #include "engine/contacts.h"
-#include "engine/engine.h"
 #include "engine/log.h"
-#include "meta/settings.h"
-#include "platform/common/sqlite_store.h"
-#include "platform/headless/headless_platform.h"
 #include "play_allocations.h"
 
 #include <benchmark/benchmark.h>
@@ -102,16 +99,10 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
     size_t shapes = 0;
     std::string result;
     for (auto _ : state) {
-        platform::headless::HeadlessPlatform platform;
-        platform::SqliteStore store;
-        platform.setStore(&store);
-        engine::EngineOptions options;
-        options.contentRoot = content.root();
-        engine::Engine e(platform.services(), options);
-        Settings::isCCPA_GDPR(true);
+        bench::ConsentedGame game(content.root());
         // The shipped level asks for steering.
         bot::RunBot bot;
-        platform.input.script = botInput(bot);
+        game.platform.input.script = botInput(bot);
         RunSession session(10, 600.f);
         allocations.play(session, [&] {
             if (engine::ContactWorld::exists())

@@ -3,14 +3,13 @@
 // allocations those frames make.
 
 #include "alloc_counter.h"
+#include "consented_game.h"
 #include "core/gameplay.h"
 #include "core/level.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
 #include "engine/material.h"
 #include "meta/profile.h"
-#include "meta/settings.h"
-#include "platform/common/sqlite_store.h"
 #include "platform/headless/headless_platform.h"
 #include "track/air_line.h"
 #include "track/environment.h"
@@ -174,13 +173,8 @@ void BM_PlayFrame(benchmark::State& state) {
     engine::log::setQuiet(true);
     const int parts = static_cast<int>(state.range(0));
     BenchContent content;
-    platform::headless::HeadlessPlatform platform;
-    platform::SqliteStore store;
-    platform.setStore(&store);
-    engine::EngineOptions options;
-    options.contentRoot = content.root();
-    engine::Engine e(platform.services(), options);
-    Settings::isCCPA_GDPR(true);
+    bench::ConsentedGame game(content.root());
+    engine::Engine& e = *game.e;
     e.world().loadScene("Main");
     e.step();
     const int level = parts == 5 ? 1 : 2;
