@@ -1,7 +1,7 @@
 #pragma once
 // Hands the headless input over to the built-in bot.
 
-#include "core/bot/run_bot.h"
+#include "harness/bot/run_bot.h"
 
 #include <cstdint>
 #include <functional>

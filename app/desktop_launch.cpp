@@ -2,7 +2,7 @@
 
 #include "app/bot_input.h"
 
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"

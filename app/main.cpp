@@ -6,7 +6,7 @@
 #include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/gameplay.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The one JSON object a headless run prints at its end.
 
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "platform/headless/headless_platform.h"
 
 #include <string>

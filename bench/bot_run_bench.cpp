@@ -5,7 +5,7 @@
 
 #include "app/bot_input.h"
 #include "consented_game.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "engine/log.h"
 #include "play_allocations.h"
 

@@ -2,8 +2,8 @@
 // frame (game step, drawing, glFinish) at 1280x720 while the bot plays the busiest level, reported
 // as median and 99th percentile, and the time from a fresh engine to its first drawn frame.
 
-#include "core/bot/run_bot.h"
-#include "core/run_session.h"
+#include "harness/bot/run_bot.h"
+#include "harness/run_session.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "meta/settings.h"

@@ -4,7 +4,7 @@
 
 #include "alloc_counter.h"
 #include "core/gameplay.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 
 #include <algorithm>
 #include <cstdint>

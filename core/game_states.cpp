@@ -1,7 +1,7 @@
 #include "core/game_states.h"
 
 #include "core/character.h"
-#include "core/game_constanst.h"
+#include "base/game_constanst.h"
 #include "core/gameplay.h"
 #include "engine/tween/tween.h"
 #include "meta/profile.h"

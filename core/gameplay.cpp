@@ -1,7 +1,7 @@
 #include "core/gameplay.h"
 
 #include "core/character.h"
-#include "core/game_constanst.h"
+#include "base/game_constanst.h"
 #include "core/game_states.h"
 #include "core/level.h"
 #include "elements/blob_elements.h"

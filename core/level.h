@@ -3,7 +3,7 @@
 // distance travelled along the current part and puts the character at that point and
 // heading, handing over to the next part when the distance passes the end.
 
-#include "core/game_constanst.h"
+#include "base/game_constanst.h"
 #include "core/level_part.h"
 #include "track/environment.h"
 

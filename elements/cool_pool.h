@@ -3,7 +3,7 @@
 // effects that must outlive the element they belong to. The pool lives for the app; what a
 // run parked is released when the next run is set up, so parked effects never pile up.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "elements/player_contact.h"
 
-#include "core/game_const.h"
+#include "base/game_const.h"
 #include "core/gameplay.h"
 
 ENGINE_REGISTER_COMPONENT(OnPlayerHit, "OnPlayerHit");

@@ -4,7 +4,7 @@
 // directly once more (the screens a run does not reach are only loaded), so that it is read,
 // built and run the way the game does.
 
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/material.h"

@@ -2,7 +2,7 @@
 // Small widgets that any scene may carry to show the gem balance; they keep themselves
 // current through the event bus while they are enabled.
 
-#include "core/event_manager.h"
+#include "base/event_manager.h"
 #include "engine/ui/widgets.h"
 
 /// The gem counter: the balance, or a previewed number until the next change.

@@ -1,7 +1,7 @@
 #pragma once
 // The home screen, loaded over the waiting run: the level number and the gem balance.
 
-#include "core/event_manager.h"
+#include "base/event_manager.h"
 #include "engine/ui/widgets.h"
 #include "meta/scene_master.h"
 

@@ -2,7 +2,7 @@
 // The chapter bar: one dot per level of the current chapter, a line filled up to the current
 // level, and the chapter's last dot marked special.
 
-#include "core/event_manager.h"
+#include "base/event_manager.h"
 #include "engine/ui/widgets.h"
 
 class LevelBar : public engine::Component {

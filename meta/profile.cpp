@@ -1,6 +1,6 @@
 #include "meta/profile.h"
 
-#include "core/event_manager.h"
+#include "base/event_manager.h"
 #include "meta/shop_manager.h"
 #include "meta/unreadable_record.h"
 

@@ -3,7 +3,7 @@
 // written back whole under one store key. Changes only mark it dirty; it is written at most
 // once a frame, at the end of the frame, and at once when the app is paused or quits.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 #include "meta/user_data.h"
 
 #include <string>

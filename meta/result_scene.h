@@ -3,7 +3,7 @@
 // rewarded video), moves the reward-skin bar on by a sixth and leads on to the reward-skin
 // room, the chest room or the next run.
 
-#include "core/event_manager.h"
+#include "base/event_manager.h"
 #include "engine/ui/button.h"
 #include "meta/collect_animation.h"
 #include "meta/scene_master.h"

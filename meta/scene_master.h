@@ -3,7 +3,7 @@
 // single-mode screens that replace everything, and shows the loading overlay across scene
 // changes.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 #include "meta/loading_panel.h"
 
 #include <string>

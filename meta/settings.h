@@ -2,7 +2,7 @@
 // The player's settings: single keys of the key-value store, read and written on every
 // access with no cache. "Inverted" switches store 0 when the feature is on.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 #include <string>
 #include <string_view>

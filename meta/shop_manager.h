@@ -2,7 +2,7 @@
 // Which skins exist (the asset "ShopData"), which ones the player owns and wears (the
 // record "shop_save"), and the answers every screen needs about them.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // when the manager is made (and a clip added later on first use), played once over each
 // other at the stored sound volume.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 #include "engine/audio.h"
 #include "engine/audio_source.h"
 

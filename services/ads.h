@@ -7,7 +7,7 @@
 // No failure of a network or of the analytics reaches the caller: every entry point is
 // guarded and logs or drops what went wrong.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 #include "engine/event.h"
 #include "services/ad_file_downloader.h"
 #include "services/ads_caller.h"

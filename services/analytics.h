@@ -2,7 +2,7 @@
 // The game's analytics facade: every event goes to the engine's analytics and, once its
 // dependency check has succeeded, to the app analytics SDK.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scenery themes of the level parts, and the choice of the level asset by level number.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 enum class EnvironmentTheme : int32_t {
     BlueCity = 0,

@@ -2,7 +2,7 @@
 // gates and round its fast food and boxes, lost by a blob that runs straight on.
 
 #include "app/bot_input.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "elements/blob.h"
 #include "elements/bonus_level.h"
 #include "support/run_fixture.h"

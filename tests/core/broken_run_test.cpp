@@ -1,6 +1,6 @@
 // Content a run cannot stand on: the run does not start, says why, and nothing crashes.
 
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "meta/shop_manager.h"
 #include "support/run_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/bot_input.h"
 #include "core/character.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/element.h"
 #include "support/run_fixture.h"

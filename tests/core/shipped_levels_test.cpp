@@ -2,7 +2,7 @@
 // and without steering.
 
 #include "app/bot_input.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "elements/element.h"
 #include "support/run_fixture.h"
 #include "track/environment.h"

@@ -1,5 +1,5 @@
 #include "app/bot_input.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "elements/blob.h"
 #include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"

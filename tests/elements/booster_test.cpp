@@ -1,4 +1,4 @@
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "elements/boosters.h"
 #include "elements/element_run.h"
 #include "elements/obstacles.h"

@@ -1,5 +1,5 @@
 #include "elements/cool_pool.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "elements/element_run.h"
 
 #include <fmt/format.h>

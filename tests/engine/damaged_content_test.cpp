@@ -3,7 +3,7 @@
 
 #include "support/engine_fixture.h"
 
-#include "core/game_const.h"
+#include "base/game_const.h"
 #include "core/level.h"
 #include "engine/app_info.h"
 #include "engine/material.h"

@@ -4,7 +4,7 @@
 // as SDL events through the window's own event handling. Frames are a fixed 1/60 s so that
 // the session runs as fast as the software renderer draws.
 
-#include "core/bot/run_bot.h"
+#include "harness/bot/run_bot.h"
 #include "engine/ui/slider.h"
 #include "meta/profile.h"
 #include "meta/user_data.h"

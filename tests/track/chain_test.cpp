@@ -4,7 +4,7 @@
 
 #include "app/bot_input.h"
 #include "core/character.h"
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "engine/json_fields.h"
 #include "support/run_fixture.h"
 #include "track/air_line.h"

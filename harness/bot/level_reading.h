@@ -4,7 +4,7 @@
 // it is worth; and the box of the runner's own shapes around her body. Moving obstacles are
 // read as the whole room they sweep.
 
-#include "core/bot/track_map.h"
+#include "harness/bot/track_map.h"
 #include "elements/element.h"
 #include "engine/collider.h"
 

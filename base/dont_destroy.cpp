@@ -1,4 +1,4 @@
-#include "core/dont_destroy.h"
+#include "base/dont_destroy.h"
 
 ENGINE_REGISTER_COMPONENT(DontDestroy, "DontDestroy");
 

@@ -1,4 +1,4 @@
-#include "core/bot/run_bot.h"
+#include "harness/bot/run_bot.h"
 
 #include "core/character.h"
 #include "core/gameplay.h"

@@ -5,7 +5,7 @@
 // boosters, keeps clear of fast food and obstacles and never touches a deadly one, reaches
 // for the finish balloons, and jumps when a jump clears or reaches what steering cannot.
 
-#include "core/bot/level_reading.h"
+#include "harness/bot/level_reading.h"
 #include "engine/input.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/bot/level_reading.h"
+#include "harness/bot/level_reading.h"
 
 #include "elements/blob_elements.h"
 #include "elements/bonus_coin_element.h"

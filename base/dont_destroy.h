@@ -1,7 +1,7 @@
 #pragma once
 // Marks its object to survive scene loads once the object starts its first frame.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 class DontDestroy : public Singleton<DontDestroy> {
 protected:

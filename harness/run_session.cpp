@@ -1,4 +1,4 @@
-#include "core/run_session.h"
+#include "harness/run_session.h"
 
 #include "core/character.h"
 #include "core/gameplay.h"

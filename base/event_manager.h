@@ -2,7 +2,7 @@
 // A small publish/subscribe bus: the profile tells screens and widgets that the gem balance
 // changed, and widgets can be told about level progress.
 
-#include "core/singleton.h"
+#include "base/singleton.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 // A whole run of a shipped level booted as the app boots: the boot scene first, which hands
 // over to the gameplay scene.
 
-#include "core/run_session.h"
+#include "harness/run_session.h"
 #include "meta/settings.h"
 #include "platform/common/sqlite_store.h"
 #include "services/analytics.h"

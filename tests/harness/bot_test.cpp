@@ -2,7 +2,7 @@
 // collects coins and healthy food, takes boosters and jumps over what it cannot steer round.
 
 #include "app/bot_input.h"
-#include "core/bot/run_bot.h"
+#include "harness/bot/run_bot.h"
 #include "elements/element_run.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "core/bot/track_map.h"
+#include "harness/bot/track_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/game_const.h"
+#include "base/game_const.h"
 
 ENGINE_REGISTER_COMPONENT(GameConst, "GameConst");
 

@@ -1,4 +1,4 @@
-#include "core/event_manager.h"
+#include "base/event_manager.h"
 
 #include <algorithm>
 

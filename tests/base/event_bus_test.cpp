@@ -1,6 +1,6 @@
-#include "core/dont_destroy.h"
-#include "core/event_manager.h"
-#include "core/game_const.h"
+#include "base/dont_destroy.h"
+#include "base/event_manager.h"
+#include "base/game_const.h"
 #include "support/engine_fixture.h"
 
 namespace {
