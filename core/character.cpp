@@ -109,7 +109,7 @@ void Character::Jump() {
     jumping = true;
     jumpTime = 0.f;
     jumpTotalTime = 2.f * startVelocity / gravity;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-47", 0.6f);
+    SoundManager::Play("DM-CGS-47", 0.6f);
 }
 
 void Character::ToggleInAirLine(bool isInAirLine) {

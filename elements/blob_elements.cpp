@@ -18,16 +18,12 @@ Blob* BlobOf(IPlayerCollider* collider) {
     auto* part = dynamic_cast<BlobMuscle*>(collider);
     return part ? part->GetBlob() : nullptr;
 }
-
-void Play(const char* sound, float volume) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(sound, volume);
-}
 }  // namespace
 
 void BlobElement::OnHit(IPlayerCollider* collider) {
     gameObject().setActive(false);
     if (PlayerBehaviorController* wealth = PlayerBehaviorController::OfRun()) wealth->Increase(10);
-    Play("DM-CGS-32", 0.8f);
+    SoundManager::Play("DM-CGS-32", 0.8f);
     // Picked up by the blob body, it puts a lost part back, or makes the body grow.
     if (Blob* blob = BlobOf(collider)) blob->Increase();
 }
@@ -55,10 +51,10 @@ void GateElement::OnHit(IPlayerCollider* collider) {
     if (hitCollider) hitCollider->setEnabled(false);
     if (blobModel && blobModel->activeSelf()) {
         blob->Increase(0.2f);
-        Play("DM-CGS-32", 1.f);
+        SoundManager::Play("DM-CGS-32", 1.f);
     } else {
         blob->Decrease(0.2f);
-        Play("hit-01", 1.f);
+        SoundManager::Play("hit-01", 1.f);
     }
     if (blobModel) blobModel->setActive(false);
     if (maceModel) maceModel->setActive(false);

@@ -15,7 +15,6 @@ ENGINE_REGISTER_COMPONENT(BoxObstacle, "BoxObstacle");
 ENGINE_REGISTER_COMPONENT(CubeObstacle, "CubeObstacle");
 
 namespace {
-constexpr int kHarm = 10;
 
 /// Local x, in `obstacle`'s space, of the object that carries the contact source.
 float SourceX(const engine::Component& obstacle, IPlayerCollider* collider) {
@@ -68,7 +67,7 @@ void BoxObstacle::OnHit(IPlayerCollider* collider) {
     if (PlayerBehaviorController* wealth = PlayerBehaviorController::OfRun())
         wealth->Decrease(collider, kHarm);
     column->SetHeight(column->Height() - 1);
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX("hit-01", 1.f);
+    SoundManager::Play("hit-01", 1.f);
 }
 
 void CubeObstacle::visitFields(engine::FieldVisitor& v) {

@@ -16,9 +16,6 @@ ENGINE_REGISTER_COMPONENT(KeyElement, "KeyElement");
 ENGINE_REGISTER_COMPONENT(BonusCoinElement, "BonusCoinElement");
 
 namespace {
-void Play(const std::string& sound, float volume) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(sound, volume);
-}
 void Hide(engine::GameObject* o) {
     if (o) o->setActive(false);
 }
@@ -49,7 +46,7 @@ void CoinElement::OnHit(IPlayerCollider*) {
     if (Gameplay::Instance) Gameplay::Instance->EarnedGem += 1;
     DetachEffect(earnCoinFx.get());
     gameObject().setActive(false);
-    Play("gem", 0.45f);
+    SoundManager::Play("gem", 0.45f);
 }
 
 void healthyFoodElement::visitFields(engine::FieldVisitor& v) {
@@ -61,7 +58,7 @@ void healthyFoodElement::OnHit(IPlayerCollider*) {
     gameObject().setActive(false);
     if (PlayerBehaviorController* wealth = PlayerBehaviorController::OfRun())
         wealth->Increase(amount);
-    Play("DM-CGS-32", 0.8f);
+    SoundManager::Play("DM-CGS-32", 0.8f);
 }
 
 void FastFoodElement::visitFields(engine::FieldVisitor& v) {
@@ -73,7 +70,7 @@ void FastFoodElement::OnHit(IPlayerCollider* collider) {
     gameObject().setActive(false);
     if (PlayerBehaviorController* wealth = PlayerBehaviorController::OfRun())
         wealth->Decrease(collider, amount);
-    Play("hit-01", 1.f);
+    SoundManager::Play("hit-01", 1.f);
 }
 
 void KeyElement::visitFields(engine::FieldVisitor& v) {
@@ -90,7 +87,7 @@ void KeyElement::OnHit(IPlayerCollider*) {
     if (Gameplay::Instance) Gameplay::Instance->ShowKeyAmount();
     DetachEffect(fx.get());
     gameObject().setActive(false);
-    Play("DM-CGS-45", 0.5f);
+    SoundManager::Play("DM-CGS-45", 0.5f);
     engine::Engine::current().haptics().pulse(engine::HapticPulse::Selection);
 }
 
@@ -129,7 +126,7 @@ void BonusCoinElement::OnHit(IPlayerCollider* collider) {
     DetachEffect(&earnCoinFx->gameObject());
     if (balloonRender) balloonRender->gameObject().setActive(false);
     if (model) model->transform().setLocalPosition({0.f, 0.04f, 1.2f});
-    Play("DM-CGS-32", 0.5f);
+    SoundManager::Play("DM-CGS-32", 0.5f);
 }
 
 void BonusCoinElement::PrepareFade() {

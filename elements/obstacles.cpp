@@ -15,11 +15,6 @@ ENGINE_REGISTER_COMPONENT(MaterialObstacle, "MaterialObstacle");
 ENGINE_REGISTER_COMPONENT(BreakObstacle, "BreakObstacle");
 
 namespace {
-constexpr int kHarm = 10;
-
-void Play(const std::string& sound, float volume) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySFX(sound, volume);
-}
 void Hurt(IPlayerCollider* collider) {
     if (PlayerBehaviorController* wealth = PlayerBehaviorController::OfRun())
         wealth->Decrease(collider, kHarm);
@@ -74,7 +69,7 @@ void PatrolObstacle::ManualValidate() {
 
 void PatrolObstacle::OnHit(IPlayerCollider* collider) {
     Kill(collider);
-    Play("hit-01", 1.f);
+    SoundManager::Play("hit-01", 1.f);
 }
 
 void SpinObstacle::visitFields(engine::FieldVisitor& v) {
@@ -98,7 +93,7 @@ void SpinObstacle::Init() {
 
 void SpinObstacle::OnHit(IPlayerCollider* collider) {
     Kill(collider);
-    Play("hit-01", 1.f);
+    SoundManager::Play("hit-01", 1.f);
 }
 
 void MaterialObstacle::visitFields(engine::FieldVisitor& v) {
@@ -125,7 +120,7 @@ void MaterialObstacle::Init() {
 void MaterialObstacle::OnHit(IPlayerCollider* collider) {
     Hurt(collider);
     const int variant = values.empty() ? 0 : values[0];
-    Play("punch", 0.2f + 0.25f * static_cast<float>(variant));
+    SoundManager::Play("punch", 0.2f + 0.25f * static_cast<float>(variant));
     gameObject().setActive(false);
 }
 

@@ -5,6 +5,9 @@
 #include "elements/element.h"
 #include "engine/tween/tween.h"
 
+/// Wealth an obstacle's hit takes away.
+inline constexpr int kHarm = 10;
+
 /// An obstacle kind without behaviour; one placed in a level does nothing.
 class Obstacle : public Element {
 public:

@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-ContactWorld* gCurrent = nullptr;
+ContactWorld* gContactWorld = nullptr;
 
 // Tree volumes of moving shapes are padded by this much, so that a shape creeping along
 // rebuilds its place in the tree only now and then.
@@ -398,23 +398,23 @@ ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {}
 ContactWorld::~ContactWorld() = default;
 
 ContactWorld& ContactWorld::current() {
-    if (!gCurrent) {
+    if (!gContactWorld) {
         Engine& engine = Engine::current();
-        gCurrent = new ContactWorld();
+        gContactWorld = new ContactWorld();
         engine.addStageHook(Stage::FixedStep, [] {
-            if (gCurrent) gCurrent->step();
+            if (gContactWorld) gContactWorld->step();
         });
         // Torn down after every object (and so every shape) is gone.
         engine.addTeardownHook([] {
-            delete gCurrent;
-            gCurrent = nullptr;
+            delete gContactWorld;
+            gContactWorld = nullptr;
         });
     }
-    return *gCurrent;
+    return *gContactWorld;
 }
 
 bool ContactWorld::exists() {
-    return gCurrent != nullptr;
+    return gContactWorld != nullptr;
 }
 
 void ContactWorld::add(Collider& shape) {

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-Engine* gCurrent = nullptr;
+Engine* gCurrentEngine = nullptr;
 
 class SilentAudio final : public AudioDevice {
 public:
@@ -113,8 +113,8 @@ Engine::Engine(Services services, EngineOptions options)
       resources_(options.contentRoot),
       world_(time_, scheduler_, resources_),
       random_(options.seed) {
-    assert(!gCurrent && "one engine at a time");
-    gCurrent = this;
+    assert(!gCurrentEngine && "one engine at a time");
+    gCurrentEngine = this;
     // Through the resource locator, which refuses a link that leads out of the content.
     if (auto text = resources_.readText("Settings", ".json"))
         app_.loadText(*text, (options.contentRoot / "Settings.json").string());
@@ -124,16 +124,16 @@ Engine::~Engine() {
     if (!quit_) quit();
     auto teardown = std::move(teardown_);
     for (auto& fn : teardown) fn();
-    gCurrent = nullptr;
+    gCurrentEngine = nullptr;
 }
 
 Engine& Engine::current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
+    assert(gCurrentEngine && "no engine is running");
+    return *gCurrentEngine;
 }
 
 bool Engine::exists() {
-    return gCurrent != nullptr;
+    return gCurrentEngine != nullptr;
 }
 
 AudioDevice& Engine::audio() {

@@ -48,7 +48,7 @@ private:
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 /// Registers a component type under a resource name; place it in the type's .cpp file.
 #define ENGINE_REGISTER_COMPONENT(Type, Name)                                                 \
-    [[maybe_unused]] static const ::engine::TypeInfo& ENGINE_CONCAT(kRegistered_, __LINE__) = \
+    [[maybe_unused]] static const ::engine::TypeInfo& ENGINE_CONCAT(kRegistered_, __COUNTER__) = \
         ::engine::TypeRegistry::instance().add<Type>(Name)
 
 }  // namespace engine

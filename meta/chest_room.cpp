@@ -11,7 +11,7 @@ ENGINE_REGISTER_COMPONENT(ChestRoom, "ChestRoom");
 namespace {
 constexpr int kKeysOnArrival = 3;
 constexpr int kKeysForVideo = 3;
-constexpr float kLoadingTime = 3.f;
+constexpr float kRoomLoadingTime = 3.f;
 const engine::Color kKeyHeld = engine::Color::white();
 constexpr engine::Color kKeySpent{0.f, 0.f, 0.f, 0.2f};
 }  // namespace
@@ -156,7 +156,7 @@ void ChestRoom::Close() {
     if (closing_) return;
     closing_ = true;
     SceneMaster* master = SceneMaster::Instance();
-    master->ShowLoading(kLoadingTime, false);
+    master->ShowLoading(kRoomLoadingTime, false);
     master->OpenScene(std::string("Gameplay"));
     Ads::Instance()->ShowInterstitial(std::string("none"));
 }

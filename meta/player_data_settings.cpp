@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(PlayerData_Settings, "PlayerData_Settings");
 
 namespace {
 
-engine::KeyValueStore& store() {
+engine::KeyValueStore& settingsStore() {
     return engine::Engine::current().store();
 }
 
@@ -21,7 +21,7 @@ void showSwitch(const std::vector<engine::Ref<engine::GameObject>>& toggle, bool
 
 // An inverted switch: the stored 0 means on.
 void flipInverted(const char* key) {
-    store().setInt(key, store().getInt(key, 0) == 0 ? 1 : 0);
+    settingsStore().setInt(key, settingsStore().getInt(key, 0) == 0 ? 1 : 0);
 }
 
 void showIcon(engine::ui::Image* image, const std::vector<std::string>& pictures, bool audible) {
@@ -93,7 +93,7 @@ void PlayerData_Settings::OnCloseButtonClick() {
 }
 
 void PlayerData_Settings::onConsentCLick() {
-    store().setInt("CCPA", store().getInt("CCPA", 0) != 1 ? 1 : 0);
+    settingsStore().setInt("CCPA", settingsStore().getInt("CCPA", 0) != 1 ? 1 : 0);
     ApplyOnConsentCLick();
 }
 
@@ -108,15 +108,15 @@ void PlayerData_Settings::onNotificationsCLick() {
 }
 
 void PlayerData_Settings::ApplyOnConsentCLick() {
-    showSwitch(ConsentToggle, store().getInt("CCPA", 0) == 1);
+    showSwitch(ConsentToggle, settingsStore().getInt("CCPA", 0) == 1);
 }
 
 void PlayerData_Settings::ApplyOnVibrationsCLick() {
-    showSwitch(vibrationsToggle, store().getInt("isHapticsOn", 0) == 0);
+    showSwitch(vibrationsToggle, settingsStore().getInt("isHapticsOn", 0) == 0);
 }
 
 void PlayerData_Settings::ApplyOnNotificationCLick() {
-    showSwitch(notificationToggle, store().getInt("isNotifications", 0) == 0);
+    showSwitch(notificationToggle, settingsStore().getInt("isNotifications", 0) == 0);
 }
 
 void PlayerData_Settings::OnResetClick() {

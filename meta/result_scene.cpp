@@ -104,7 +104,7 @@ void ResultScene::Open() {
             AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
     FillSkinBar();
     if (gemFX) gemFX->setActive(false);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-15", 1.f);
+    SoundManager::Play("DM-CGS-15", 1.f);
 }
 
 void ResultScene::ShowSkinInProgress() {

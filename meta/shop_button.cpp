@@ -7,7 +7,7 @@
 ENGINE_REGISTER_COMPONENT(ShopButton, "ShopButton");
 
 namespace {
-constexpr float kLoadingTime = 1.5f;
+constexpr float kShopOpeningTime = 1.5f;
 constexpr float kPulseScale = 1.2f;
 constexpr float kPulseTime = 0.45f;
 }  // namespace
@@ -42,6 +42,6 @@ void ShopButton::onEnable() {
 
 void ShopButton::OpenShop() {
     SceneMaster* master = SceneMaster::Instance();
-    master->ShowLoading(kLoadingTime, true);
+    master->ShowLoading(kShopOpeningTime, true);
     master->OpenScene(std::string("Shop"));
 }

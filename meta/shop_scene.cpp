@@ -12,7 +12,7 @@
 ENGINE_REGISTER_COMPONENT(ShopScene, "ShopScene");
 
 namespace {
-constexpr float kLoadingTime = 1.5f;
+constexpr float kShopLoadingTime = 1.5f;
 }  // namespace
 
 void ShopScene::visitFields(engine::FieldVisitor& v) {
@@ -174,7 +174,7 @@ void ShopScene::GetCoin() {
 
 void ShopScene::Close() {
     SceneMaster* master = SceneMaster::Instance();
-    master->ShowLoading(kLoadingTime, true);
+    master->ShowLoading(kShopLoadingTime, true);
     master->OpenScene(std::string("Gameplay"));
 }
 

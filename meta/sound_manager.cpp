@@ -15,6 +15,10 @@ void SoundManager::onCreate() {
             dict.emplace(path.substr(resourceFolder.size() + 1), clip);
 }
 
+void SoundManager::Play(const std::string& key, float volume) {
+    if (SoundManager* sounds = Instance()) sounds->PlaySFX(key, volume);
+}
+
 std::map<std::string, const engine::AudioClip*>& SoundManager::Dict() {
     return dict;
 }

@@ -19,6 +19,8 @@ public:
     /// Plays the clip `key` once at the stored "soundVolume" times `_volume`; nothing when
     /// "SoundOn" is off; logs "Sounds/<key> not exist" when there is no such clip.
     void PlaySFX(const std::string& key, float _volume);
+    /// PlaySFX on the running manager; nothing while the app quits (there is none then).
+    static void Play(const std::string& key, float volume);
 
     std::map<std::string, const engine::AudioClip*>& Dict();
 

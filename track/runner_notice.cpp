@@ -11,7 +11,7 @@ Character* RunningCharacter() {
 }
 
 void PlayEntrySound() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("DM-CGS-46", 1.f);
+    SoundManager::Play("DM-CGS-46", 1.f);
 }
 
 }  // namespace track

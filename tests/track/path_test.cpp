@@ -138,4 +138,66 @@ TEST(CurvePath, CurveAndDerivativeFormulas) {
     ExpectNear(path.GetPointOnCurve(2.f), kTurn[0] - 4.f * kTurn[1] + 4.f * kTurn[2]);
 }
 
+// The walk taken one step at a time, as the sampling rule states it; the built walk works out
+// its steps in batches and must give the very same floats.
+struct Walk {
+    std::vector<engine::Vec3> points, tangents;
+};
+
+Walk WalkOneStepAtATime(const RoadCreator::CurvePath& curve, float spacing) {
+    Walk w{{curve.points[0]}, {engine::normalize(curve.EvaluateCurveDerivative(0.f))}};
+    engine::Vec3 previous = curve.points[0];
+    float walked = 0.f;
+    const int steps = curve.StepCount();
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const engine::Vec3 c = curve.GetPointOnCurve(t);
+        walked += glm::length(previous - c);
+        while (walked >= spacing) {
+            const float overshoot = walked - spacing;
+            const engine::Vec3 q = c + engine::normalize(previous - c) * overshoot;
+            w.points.push_back(q);
+            w.tangents.push_back(
+                engine::normalize(curve.EvaluateCurveDerivative(t + overshoot / spacing)));
+            walked = overshoot;
+            previous = q;
+        }
+        previous = c;
+    }
+    return w;
+}
+
+struct CurveCase {
+    const char* name;
+    engine::Vec3 p0, p1, p2;
+    float resolution;
+};
+
+class BatchedWalk : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(BatchedWalk, GivesTheSameFloatsAsOneStepAtATime) {
+    const CurveCase& c = GetParam();
+    RoadCreator::CurvePath curve;
+    curve.Create({c.p0, c.p1, c.p2}, 0.5f, c.resolution);
+    const Walk expected = WalkOneStepAtATime(curve, 0.5f);
+    ASSERT_EQ(curve.EvenlyPoints().size(), expected.points.size());
+    ASSERT_EQ(curve.Tangents().size(), expected.tangents.size());
+    for (size_t i = 0; i < expected.points.size(); ++i) {
+        // Bit for bit: a lane of the batch that rounds differently moves a sample.
+        ASSERT_EQ(curve.EvenlyPoints()[i], expected.points[i]) << "sample " << i;
+        ASSERT_EQ(curve.Tangents()[i], expected.tangents[i]) << "tangent " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, BatchedWalk,
+    ::testing::Values(
+        // Fewer steps than one batch, and a count that is no multiple of any lane width.
+        CurveCase{"ShortTurn", {0, 0, 0}, {0, 0, 0.3f}, {0.2f, 0, 0.3f}, 1.f},
+        CurveCase{"RoadTurn", {0, 0, 0}, {0, 0, 6}, {6, 0, 6}, 10.f},
+        CurveCase{"RisingTurn", {1, 2, 3}, {-4, 3, 9}, {-9, 1, 12}, 10.f},
+        // Far from the origin: tens of thousands of steps, many batches.
+        CurveCase{"FarSlide", {300, 5, 800}, {310, 2, 815}, {295, -1, 830}, 10.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

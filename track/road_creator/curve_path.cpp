@@ -1,9 +1,8 @@
 #include "track/road_creator/curve_path.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-
-#include <emmintrin.h>
 
 namespace RoadCreator {
 
@@ -11,54 +10,48 @@ using engine::Vec3;
 
 namespace {
 
-/// Points of the walk and the length of each step to them, for a run of steps.
+/// Points of the walk and the length of each step to them, for a run of steps. The loops are
+/// plain element-wise float arithmetic with no dependence between elements, which the compiler
+/// turns into vector code where the target has it; each element is worked out with the same
+/// operations in the same order as a single step of the walk, so the floats are the same.
 struct WalkBatch {
     static constexpr int kSize = 64;
-    alignas(16) float t[kSize];
-    alignas(16) float x[kSize];
-    alignas(16) float y[kSize];
-    alignas(16) float z[kSize];
-    alignas(16) float length[kSize];
+    float t[kSize];
+    float x[kSize];
+    float y[kSize];
+    float z[kSize];
+    float length[kSize];
 
     /// Steps first .. first + count - 1 of `steps`; `before` is the point of step first - 1.
     void Fill(const Vec3& p0, const Vec3& p1, const Vec3& p2, int first, int count, int steps,
               const Vec3& before) {
-        const __m128 total = _mm_set1_ps(static_cast<float>(steps));
-        const __m128 one = _mm_set1_ps(1.f);
-        const __m128 two = _mm_set1_ps(2.f);
-        for (int j = 0; j < count; j += 4) {
-            const __m128i index =
-                _mm_add_epi32(_mm_set1_epi32(first + j), _mm_setr_epi32(0, 1, 2, 3));
-            const __m128 tt = _mm_div_ps(_mm_cvtepi32_ps(index), total);
-            const __m128 u = _mm_sub_ps(one, tt);
-            const __m128 a = _mm_mul_ps(u, u);
-            const __m128 b = _mm_mul_ps(_mm_mul_ps(two, u), tt);
-            const __m128 c = _mm_mul_ps(tt, tt);
-            auto axis = [&](float q0, float q1, float q2) {
-                return _mm_add_ps(
-                    _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(q0)), _mm_mul_ps(b, _mm_set1_ps(q1))),
-                    _mm_mul_ps(c, _mm_set1_ps(q2)));
-            };
-            _mm_store_ps(t + j, tt);
-            _mm_store_ps(x + j, axis(p0.x, p1.x, p2.x));
-            _mm_store_ps(y + j, axis(p0.y, p1.y, p2.y));
-            _mm_store_ps(z + j, axis(p0.z, p1.z, p2.z));
+        const float total = static_cast<float>(steps);
+        for (int j = 0; j < count; ++j) {
+            // B(t) as GetPointOnCurve works it out: (u u) P0 + ((2 u) t) P1 + (t t) P2.
+            const float tt = static_cast<float>(first + j) / total;
+            const float u = 1.f - tt;
+            const float a = u * u;
+            const float b = 2.f * u * tt;
+            const float c = tt * tt;
+            t[j] = tt;
+            x[j] = a * p0.x + b * p1.x + c * p2.x;
+            y[j] = a * p0.y + b * p1.y + c * p2.y;
+            z[j] = a * p0.z + b * p1.z + c * p2.z;
         }
         // Step j runs from point j - 1 (the point before the batch for the first step).
-        float px[kSize + 4], py[kSize + 4], pz[kSize + 4];
+        float px[kSize], py[kSize], pz[kSize];
         px[0] = before.x;
         py[0] = before.y;
         pz[0] = before.z;
-        std::copy(x, x + kSize, px + 1);
-        std::copy(y, y + kSize, py + 1);
-        std::copy(z, z + kSize, pz + 1);
-        for (int j = 0; j < count; j += 4) {
-            const __m128 dx = _mm_sub_ps(_mm_loadu_ps(px + j), _mm_load_ps(x + j));
-            const __m128 dy = _mm_sub_ps(_mm_loadu_ps(py + j), _mm_load_ps(y + j));
-            const __m128 dz = _mm_sub_ps(_mm_loadu_ps(pz + j), _mm_load_ps(z + j));
-            const __m128 dot =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-            _mm_store_ps(length + j, _mm_sqrt_ps(dot));
+        std::copy(x, x + kSize - 1, px + 1);
+        std::copy(y, y + kSize - 1, py + 1);
+        std::copy(z, z + kSize - 1, pz + 1);
+        for (int j = 0; j < count; ++j) {
+            // |previous - c| as the vector length does it: sqrt((dx dx + dy dy) + dz dz).
+            const float dx = px[j] - x[j];
+            const float dy = py[j] - y[j];
+            const float dz = pz[j] - z[j];
+            length[j] = std::sqrt(dx * dx + dy * dy + dz * dz);
         }
     }
 };
@@ -100,8 +93,8 @@ void CurvePath::CalculateEvenlySpacedPoints() {
 
     // The walk is the bulk of building a road (thousands of steps per turn, millions on a
     // slide far from its origin). The curve points and step lengths do not depend on the
-    // samples, so they are worked out four at a time in a batch, with the same operations in
-    // the same order as one at a time, which gives the same floats; only the running distance
+    // samples, so they are worked out for a batch of steps at a time, with the same operations
+    // in the same order as one at a time, which gives the same floats; only the running distance
     // is summed step by step, and the point a sample is measured back to is looked up only
     // when a sample falls.
     const Vec3 p0 = points[0], p1 = points[1], p2 = points[2];
