@@ -11,7 +11,7 @@
 
 namespace {
 
-using engine::log::Level;
+
 using testing_support::RunTest;
 
 // The game's own gameplay scene with one field of its run controller taken out.
@@ -57,7 +57,7 @@ TEST_P(BrokenRunContent, DoesNotStartAndSaysWhy) {
     ASSERT_TRUE(Gameplay::Instance);
     EXPECT_NE(Gameplay::Instance->SetupProblem().find(GetParam().why), std::string::npos)
         << Gameplay::Instance->SetupProblem();
-    EXPECT_EQ(logs.count(Level::Error, "The run cannot start"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "The run cannot start"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +123,7 @@ TEST_F(RunTest, ASkinThatHoldsTheGameplaySceneStartsNoSecondRun) {
     ASSERT_TRUE(Gameplay::Instance);
     EXPECT_TRUE(session.started());
     EXPECT_TRUE(Gameplay::Instance->SetupProblem().empty());
-    EXPECT_EQ(logs.count(Level::Error, "second run controller"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "second run controller"), 1);
     EXPECT_EQ(world().findObjectsOfType<Gameplay>(true).size(), 2u)
         << "the copy inside the skin stays idle";
 }

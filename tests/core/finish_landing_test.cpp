@@ -9,7 +9,7 @@
 
 namespace {
 
-void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
+void expectLandedNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
     testing_support::expectNear(a, b, eps);
 }
 
@@ -39,7 +39,7 @@ TEST_F(FinishLanding, EnteringTheFinishLinePlacesTheStage15UnitsBeyondItsFinalPo
     runOntoTheFinishLine();
     EXPECT_TRUE(stage().gameObject().activeSelf());
     // B ends at z = 20, the finish line's last point is 40 further on.
-    expectNear(stage().transform().position(), {0.f, 0.f, 75.f});
+    expectLandedNear(stage().transform().position(), {0.f, 0.f, 75.f});
     EXPECT_NEAR(engine::angleBetween(stage().transform().rotation(), engine::identityRotation()),
                 0.f, 1e-3f);
     FinishLine* finish = level()->gameObject().getComponentInChildren<FinishLine>();
@@ -47,7 +47,7 @@ TEST_F(FinishLanding, EnteringTheFinishLinePlacesTheStage15UnitsBeyondItsFinalPo
               nullptr);  // moved out from under the level
     EXPECT_EQ(platform.audio.played.back().name, "DM-CGS-46");
     finish->Exit();  // leaving changes nothing
-    expectNear(stage().transform().position(), {0.f, 0.f, 75.f});
+    expectLandedNear(stage().transform().position(), {0.f, 0.f, 75.f});
 }
 
 TEST_F(FinishLanding, LandFliesTheCharacterOntoTheStageAndWinsOnce) {
@@ -68,13 +68,13 @@ TEST_F(FinishLanding, LandFliesTheCharacterOntoTheStageAndWinsOnce) {
     EXPECT_TRUE(stage().finishCamera->enabled());
     EXPECT_TRUE(game()->IsPlaying());
     step(int(std::ceil(duration * 60.f)) - halfway + 1);
-    expectNear(c.transform().localPosition(), {0.f, 0.f, 0.f});
+    expectLandedNear(c.transform().localPosition(), {0.f, 0.f, 0.f});
     EXPECT_EQ(game()->stateManager.CurrentStateKey(), StateKey(Gameplay::GameState::Win));
     EXPECT_EQ(c.playerBehaviorController->anim->triggerHistory().back(), "Win");
     EXPECT_EQ(stage().finishCamera->gameObject().parent(), c.Head());
     EXPECT_EQ(engineEvents(), (std::vector<std::string>{"StartLevel_1", "win_1"}));  // one win
     step(60);
-    expectNear(c.Head()->transform().localEulerAngles(), {0.f, 180.f, 0.f}, 0.05f);
+    expectLandedNear(c.Head()->transform().localEulerAngles(), {0.f, 180.f, 0.f}, 0.05f);
 }
 
 TEST_F(FinishLanding, KeyCounterShowsTheKeysAndPopsTheNewOne) {

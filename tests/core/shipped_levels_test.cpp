@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Outcome {
+struct LevelOutcome {
     std::string result;
     int gems = 0, wealth = 0, multiplier = 0;
     std::vector<std::string> sounds;
@@ -28,14 +28,14 @@ protected:
         RunTest::SetUp();
         start(RUNNER_CONTENT_DIR);
     }
-    Outcome Play(int level, bool steer) {
+    LevelOutcome Play(int level, bool steer) {
         start(RUNNER_CONTENT_DIR);
         setConsent(true);
         bot::RunBot bot;
         platform.input.script = steer ? botInput(bot) : nullptr;
         const size_t heard = platform.audio.played.size();
         RunSummary s = RunSession(level, 300.f).play();
-        Outcome o{s.result, s.earnedGem, s.wealth, s.multiplier, {}};
+        LevelOutcome o{s.result, s.earnedGem, s.wealth, s.multiplier, {}};
         for (size_t i = heard; i < platform.audio.played.size(); ++i)
             o.sounds.push_back(platform.audio.played[i].name);
         platform.input.script = nullptr;
@@ -61,7 +61,7 @@ TEST_F(ShippedLevels, TheBotWinsEachAndTheOutcomesDifferFromLevelToLevel) {
     std::set<std::tuple<int, int, int, std::vector<std::string>>> outcomes;
     std::set<int> multipliers, wealth;
     for (int level = 1; level <= 10; ++level) {
-        Outcome o = Play(level, true);
+        LevelOutcome o = Play(level, true);
         EXPECT_EQ(o.result, "win") << "level " << level;
         outcomes.emplace(o.gems, o.wealth, o.multiplier, o.sounds);
         multipliers.insert(o.multiplier);

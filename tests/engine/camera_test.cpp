@@ -6,7 +6,7 @@
 
 namespace {
 
-void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
+void expectCameraNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
     testing_support::expectNear(a, b, eps);
 }
 
@@ -47,17 +47,17 @@ TEST_P(CameraConversion, ScreenToWorldAndBackRoundTrip) {
     // Within a hundredth of a pixel.
     for (Vec3 p : {Vec3(0, 0, 1), Vec3(s.x, s.y, 5.5f), Vec3(s.x * 0.25f, s.y * 0.8f, 40),
                    Vec3(13, s.y - 7, 0.3f)})
-        expectNear(camera->worldToScreenPoint(camera->screenToWorldPoint(p)), p, 1e-2f);
+        expectCameraNear(camera->worldToScreenPoint(camera->screenToWorldPoint(p)), p, 1e-2f);
     for (Vec3 local : {Vec3(1, 2, 10), Vec3(-3, 0.5f, 4), Vec3(0, 0, 250)}) {
         Vec3 w = camera->transform().position() + camera->transform().rotation() * local;
-        expectNear(camera->screenToWorldPoint(camera->worldToScreenPoint(w)), w, 1e-3f * local.z);
+        expectCameraNear(camera->screenToWorldPoint(camera->worldToScreenPoint(w)), w, 1e-3f * local.z);
     }
 }
 
 TEST_P(CameraConversion, TheScreenCentreAtDistanceDIsDInFront) {
     Vec2 s = GetParam().screen;
     for (float d : {0.5f, 5.5f, 100.f})
-        expectNear(camera->screenToWorldPoint({s.x / 2, s.y / 2, d}),
+        expectCameraNear(camera->screenToWorldPoint({s.x / 2, s.y / 2, d}),
                    camera->transform().position() + forward() * d);
 }
 
@@ -67,10 +67,10 @@ TEST_P(CameraConversion, TheEdgesFollowTheVerticalFieldOfViewAndTheScreenShape) 
     float halfHeight = d * std::tan(c.fieldOfView * 0.5f * 3.14159265f / 180.f);
     float halfWidth = halfHeight * c.screen.x / c.screen.y;
     Vec3 centre = camera->transform().position() + forward() * d;
-    expectNear(camera->screenToWorldPoint({c.screen.x / 2, c.screen.y, d}),
+    expectCameraNear(camera->screenToWorldPoint({c.screen.x / 2, c.screen.y, d}),
                centre + up() * halfHeight);
-    expectNear(camera->screenToWorldPoint({0, c.screen.y / 2, d}), centre - right() * halfWidth);
-    expectNear(camera->screenToWorldPoint({c.screen.x, 0, d}),
+    expectCameraNear(camera->screenToWorldPoint({0, c.screen.y / 2, d}), centre - right() * halfWidth);
+    expectCameraNear(camera->screenToWorldPoint({c.screen.x, 0, d}),
                centre + right() * halfWidth - up() * halfHeight);
     EXPECT_FLOAT_EQ(camera->aspect(), c.screen.x / c.screen.y);
 }

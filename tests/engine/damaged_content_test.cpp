@@ -15,14 +15,14 @@
 
 namespace {
 
-using engine::log::Level;
+
 using testing_support::EngineTest;
 using testing_support::TempContent;
 
 enum class Mood { Calm, Angry };
 ENGINE_ENUM_NAMES(Mood, "Calm", "Angry")
 
-class Probe : public engine::Component {
+class FieldProbe : public engine::Component {
 public:
     int count = 5;
     float weight = 1.5f;
@@ -48,7 +48,7 @@ public:
         v.field("steps", steps);
     }
 };
-ENGINE_REGISTER_COMPONENT(Probe, "DamageProbe");
+ENGINE_REGISTER_COMPONENT(FieldProbe, "DamageProbe");
 
 std::string nested(int depth) {
     std::string s;
@@ -62,16 +62,16 @@ std::string probe(const std::string& fields) {
     return R"({"name": "thing", "components": [{"type": "DamageProbe", )" + fields + "}]}";
 }
 
-const Probe& probeOf(const engine::GameObject* root) {
-    static const Probe defaults;
-    const Probe* p = root ? root->getComponent<Probe>() : nullptr;
+const FieldProbe& fieldProbeOf(const engine::GameObject* root) {
+    static const FieldProbe defaults;
+    const FieldProbe* p = root ? root->getComponent<FieldProbe>() : nullptr;
     return p ? *p : defaults;
 }
 
 struct DamagedFile {
     const char* name;
     std::string text;
-    Level level;
+    engine::log::Level level;
     const char* message;  // a fragment of the one message expected at `level`
     std::function<void(const engine::GameObject*)> kept;
 };
@@ -93,7 +93,7 @@ TEST_P(DamagedResource, IsLoggedWithItsPathAndKeepsWhatCanBeRead) {
 
 void defaultsKept(const engine::GameObject* root) {
     ASSERT_TRUE(root);
-    const Probe& p = probeOf(root);
+    const FieldProbe& p = fieldProbeOf(root);
     EXPECT_EQ(p.count, 5);
     EXPECT_EQ(p.weight, 1.5f);
     EXPECT_EQ(p.offset, engine::Vec3(1.f, 2.f, 3.f));
@@ -108,57 +108,57 @@ void defaultsKept(const engine::GameObject* root) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedResource,
     ::testing::Values(
-        DamagedFile{"NameNotAString", R"({"name": 12, "layer": 3})", Level::Warning, "'name'",
+        DamagedFile{"NameNotAString", R"({"name": 12, "layer": 3})", engine::log::Level::Warning, "'name'",
                     [](const engine::GameObject* r) {
                         ASSERT_TRUE(r);
                         EXPECT_EQ(r->name(), "GameObject");
                         EXPECT_EQ(r->layer(), 3);
                     }},
-        DamagedFile{"LayerOutOfRange", R"({"name": "thing", "layer": 37})", Level::Warning,
+        DamagedFile{"LayerOutOfRange", R"({"name": "thing", "layer": 37})", engine::log::Level::Warning,
                     "'layer' 37",
                     [](const engine::GameObject* r) {
                         ASSERT_TRUE(r);
                         EXPECT_EQ(r->layer(), 0) << "not folded to 37 & 31 = 5";
                     }},
         DamagedFile{"IntegerBeyond32Bits", probe(R"("count": 4294967301, "weight": 2)"),
-                    Level::Warning, "'count'",
+                    engine::log::Level::Warning, "'count'",
                     [](const engine::GameObject* r) {
-                        EXPECT_EQ(probeOf(r).count, 5) << "not wrapped to 5 by chance";
-                        EXPECT_EQ(probeOf(r).weight, 2.f);
+                        EXPECT_EQ(fieldProbeOf(r).count, 5) << "not wrapped to 5 by chance";
+                        EXPECT_EQ(fieldProbeOf(r).weight, 2.f);
                     }},
-        DamagedFile{"NumberBeyondFloat", probe(R"("weight": 1e300, "count": 8)"), Level::Warning,
+        DamagedFile{"NumberBeyondFloat", probe(R"("weight": 1e300, "count": 8)"), engine::log::Level::Warning,
                     "'weight'",
                     [](const engine::GameObject* r) {
-                        EXPECT_EQ(probeOf(r).weight, 1.5f);
-                        EXPECT_EQ(probeOf(r).count, 8);
+                        EXPECT_EQ(fieldProbeOf(r).weight, 1.5f);
+                        EXPECT_EQ(fieldProbeOf(r).count, 8);
                     }},
-        DamagedFile{"VectorBeyondFloat", probe(R"("offset": [0, 1e39, 0])"), Level::Warning,
+        DamagedFile{"VectorBeyondFloat", probe(R"("offset": [0, 1e39, 0])"), engine::log::Level::Warning,
                     "'offset'", defaultsKept},
-        DamagedFile{"HugeQuaternion", probe(R"("turn": [3e38, 3e38, 3e38, 3e38])"), Level::Warning,
+        DamagedFile{"HugeQuaternion", probe(R"("turn": [3e38, 3e38, 3e38, 3e38])"), engine::log::Level::Warning,
                     "'turn'", defaultsKept},
-        DamagedFile{"ColourOfBooleans", probe(R"("tint": [true, 0, 0])"), Level::Warning, "'tint'",
+        DamagedFile{"ColourOfBooleans", probe(R"("tint": [true, 0, 0])"), engine::log::Level::Warning, "'tint'",
                     defaultsKept},
-        DamagedFile{"ColourWithBadHexDigits", probe(R"("tint": "#GG0000")"), Level::Warning,
+        DamagedFile{"ColourWithBadHexDigits", probe(R"("tint": "#GG0000")"), engine::log::Level::Warning,
                     "'tint'", defaultsKept},
-        DamagedFile{"TextThatIsABoolean", probe(R"("label": true)"), Level::Warning, "'label'",
+        DamagedFile{"TextThatIsABoolean", probe(R"("label": true)"), engine::log::Level::Warning, "'label'",
                     defaultsKept},
-        DamagedFile{"SwitchThatIsAString", probe(R"("flag": "yes")"), Level::Warning, "'flag'",
+        DamagedFile{"SwitchThatIsAString", probe(R"("flag": "yes")"), engine::log::Level::Warning, "'flag'",
                     defaultsKept},
-        DamagedFile{"MaskBeyond32Bits", probe(R"("mask": 4294967296)"), Level::Warning, "'mask'",
+        DamagedFile{"MaskBeyond32Bits", probe(R"("mask": 4294967296)"), engine::log::Level::Warning, "'mask'",
                     defaultsKept},
-        DamagedFile{"MaskLayerBeyond31", probe(R"("mask": [3, 32])"), Level::Warning, "'mask'",
+        DamagedFile{"MaskLayerBeyond31", probe(R"("mask": [3, 32])"), engine::log::Level::Warning, "'mask'",
                     defaultsKept},
-        DamagedFile{"EnumBeyond32Bits", probe(R"("mood": 4294967297)"), Level::Warning, "'mood'",
+        DamagedFile{"EnumBeyond32Bits", probe(R"("mood": 4294967297)"), engine::log::Level::Warning, "'mood'",
                     defaultsKept},
-        DamagedFile{"ListEntryOfTheWrongKind", probe(R"("steps": [1, "two", 3])"), Level::Warning,
+        DamagedFile{"ListEntryOfTheWrongKind", probe(R"("steps": [1, "two", 3])"), engine::log::Level::Warning,
                     "steps[1]",
                     [](const engine::GameObject* r) {
-                        EXPECT_EQ(probeOf(r).steps.size(), 3u);
-                        EXPECT_EQ(probeOf(r).steps[2], 3.f);
+                        EXPECT_EQ(fieldProbeOf(r).steps.size(), 3u);
+                        EXPECT_EQ(fieldProbeOf(r).steps[2], 3.f);
                     }},
         DamagedFile{"TypeThatIsANumber",
                     R"({"name": "thing", "components": [{"type": 7}, {"type": "DamageProbe"}]})",
-                    Level::Error, "needs a \"type\"",
+                    engine::log::Level::Error, "needs a \"type\"",
                     [](const engine::GameObject* r) {
                         ASSERT_TRUE(r);
                         EXPECT_EQ(r->components().size(), 1u);
@@ -166,20 +166,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{
             "EnabledThatIsAString",
             R"({"name": "thing", "components": [{"type": "DamageProbe", "enabled": "no"}]})",
-            Level::Warning, "'enabled'",
+            engine::log::Level::Warning, "'enabled'",
             [](const engine::GameObject* r) {
-                ASSERT_TRUE(r && r->getComponent<Probe>());
-                EXPECT_TRUE(r->getComponent<Probe>()->enabled());
+                ASSERT_TRUE(r && r->getComponent<FieldProbe>());
+                EXPECT_TRUE(r->getComponent<FieldProbe>()->enabled());
             }},
         DamagedFile{"PrefabThatIsANumber", R"({"name": "thing", "children": [{"prefab": 5}]})",
-                    Level::Error, "'prefab' must name a resource",
+                    engine::log::Level::Error, "'prefab' must name a resource",
                     [](const engine::GameObject* r) {
                         ASSERT_TRUE(r);
                         EXPECT_TRUE(r->children().empty());
                     }},
-        DamagedFile{"TenThousandNestedChildren", nested(10000), Level::Error, "nested deeper than",
+        DamagedFile{"TenThousandNestedChildren", nested(10000), engine::log::Level::Error, "nested deeper than",
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
-        DamagedFile{"HundredNestedObjects", nested(100), Level::Error,
+        DamagedFile{"HundredNestedObjects", nested(100), engine::log::Level::Error,
                     "objects nest deeper than 64",
                     [](const engine::GameObject* r) {
                         ASSERT_TRUE(r);
@@ -189,12 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
                             ++depth;
                         EXPECT_EQ(depth, 63) << "the objects within the bound are kept";
                     }},
-        DamagedFile{"LargerThan4MiB", std::string(5u << 20, ' ') + "{}", Level::Error,
+        DamagedFile{"LargerThan4MiB", std::string(5u << 20, ' ') + "{}", engine::log::Level::Error,
                     "larger than", [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
-        DamagedFile{"CutShort", probe(R"("count": 3)").substr(0, 40), Level::Error,
+        DamagedFile{"CutShort", probe(R"("count": 3)").substr(0, 40), engine::log::Level::Error,
                     "is not valid JSON",
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }},
-        DamagedFile{"BadUtf8", "{\"name\": \"th\xff\xfeing\"}", Level::Error, "is not valid JSON",
+        DamagedFile{"BadUtf8", "{\"name\": \"th\xff\xfeing\"}", engine::log::Level::Error, "is not valid JSON",
                     [](const engine::GameObject* r) { EXPECT_EQ(r, nullptr); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -204,7 +204,7 @@ struct DamagedKind {
     const char* name;
     const char* path;
     std::string text;
-    Level level;
+    engine::log::Level level;
     const char* message;
     std::function<void(const engine::GameObject*)> kept;
 };
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedKind{"GameConstLayerAsText", "GameConst",
                                   R"({"name": "GameConst", "components": [{"type": "GameConst",
                         "characterLayer": "nine", "elementLayer": [10, 11]}]})",
-                                  Level::Warning, "'characterLayer'",
+                                  engine::log::Level::Warning, "'characterLayer'",
                                   [](const engine::GameObject*) {
                                       EXPECT_EQ(GameConst::Data().characterLayer, 0);
                                       EXPECT_TRUE(GameConst::Data().elementLayer.contains(10));
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedKind{"ShopDataSkinAsNumber", "ShopData",
                                   R"({"name": "ShopData", "components": [{"type": "ShopData",
                         "skinList": ["Bulldog", 7]}]})",
-                                  Level::Warning, "skinList[1]",
+                                  engine::log::Level::Warning, "skinList[1]",
                                   [](const engine::GameObject* r) {
                                       ASSERT_TRUE(r && r->getComponent<ShopData>());
                                       EXPECT_EQ(r->getComponent<ShopData>()->skinList.front(),
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedKind{"LevelPointsBeyond32Bits", "Levels/Level1",
                                   R"({"name": "Level1", "components": [{"type": "Level",
                         "HealthyFoodPoints": 10000000000, "FastFoodPoints": 4}]})",
-                                  Level::Warning, "'HealthyFoodPoints'",
+                                  engine::log::Level::Warning, "'HealthyFoodPoints'",
                                   [](const engine::GameObject* r) {
                                       ASSERT_TRUE(r && r->getComponent<::Level>());
                                       EXPECT_EQ(r->getComponent<::Level>()->HealthyFoodPoints, 0);
@@ -258,20 +258,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedKind{"FinishLineSpeedAsText", "FinishLine_0",
                                   R"({"name": "FinishLine_0", "components": [{"type": "FinishLine",
                         "speed": "fast", "points": [[0, 0, 0], [0, 0, 30]]}]})",
-                                  Level::Warning, "'speed'",
+                                  engine::log::Level::Warning, "'speed'",
                                   [](const engine::GameObject* r) {
                                       ASSERT_TRUE(r && r->getComponent<FinishLine>());
                                       EXPECT_EQ(r->getComponent<FinishLine>()->speed, 10.f);
                                       EXPECT_EQ(r->getComponent<FinishLine>()->points.size(), 2u);
                                   }},
                       DamagedKind{"SkinNamedByAList", "Skins/Bulldog", R"({"name": ["Bulldog"]})",
-                                  Level::Warning, "'name'",
+                                  engine::log::Level::Warning, "'name'",
                                   [](const engine::GameObject* r) {
                                       ASSERT_TRUE(r);
                                       EXPECT_EQ(r->name(), "GameObject");
                                   }},
                       DamagedKind{"SceneRootsNotAList", "Scenes/Main",
-                                  R"({"roots": {"name": "GameManager"}})", Level::Error,
+                                  R"({"roots": {"name": "GameManager"}})", engine::log::Level::Error,
                                   "'roots' must be a list",
                                   [](const engine::GameObject* r) {
                                       ASSERT_TRUE(r);
@@ -292,7 +292,7 @@ TEST_F(HostileResources, PrefabsThatContainEachOtherAreRefused) {
     ASSERT_TRUE(a);
     ASSERT_EQ(a->children().size(), 1u);
     EXPECT_TRUE(a->children().front()->children().empty());
-    EXPECT_EQ(logs.count(Level::Error, "'A' contains itself"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "'A' contains itself"), 1);
 }
 
 TEST_F(HostileResources, APrefabChainLongerThanTheBoundIsCutWithAMessage) {
@@ -301,7 +301,7 @@ TEST_F(HostileResources, APrefabChainLongerThanTheBoundIsCutWithAMessage) {
             "Chain" + std::to_string(i) + ".json",
             fmt::format(R"({{"name": "c{}", "children": [{{"prefab": "Chain{}"}}]}})", i, i + 1));
     EXPECT_TRUE(engine->resources().loadObject("Chain0"));
-    EXPECT_EQ(logs.count(Level::Error, "prefabs nest deeper than 16"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "prefabs nest deeper than 16"), 1);
 }
 
 TEST_F(HostileResources, PrefabsThatAddUpBeyondTheDepthBoundAreLeftOut) {
@@ -315,7 +315,7 @@ TEST_F(HostileResources, PrefabsThatAddUpBeyondTheDepthBoundAreLeftOut) {
     }
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(engine->resources().loadObject("Deep" + std::to_string(i)));
-    EXPECT_EQ(logs.count(Level::Error, "prefab 'Deep0' would make objects nest deeper than 64"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "prefab 'Deep0' would make objects nest deeper than 64"), 1);
 }
 
 TEST_F(HostileResources, AMaterialColourThatIsNotANumberKeepsWhite) {
@@ -325,7 +325,7 @@ TEST_F(HostileResources, AMaterialColourThatIsNotANumberKeepsWhite) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->color, engine::Color::white());
     EXPECT_FALSE(m->hasTexture("_MainTex"));
-    EXPECT_EQ(logs.count(Level::Warning, "Materials/Odd"), 2);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "Materials/Odd"), 2);
 }
 
 TEST_F(HostileResources, PointersHandedOutSurviveAClear) {
@@ -350,7 +350,7 @@ TEST_F(HostileResources, ContentSettingsLinkedOutsideTheContentAreNotRead) {
                                     content.root() / "Settings.json");
     start(content.root());
     EXPECT_EQ(engine->app().displayName(), "Runner");
-    EXPECT_EQ(logs.count(Level::Error, "leads outside the content folder"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "leads outside the content folder"), 1);
 }
 
 struct BadSettings {
@@ -365,7 +365,7 @@ TEST_P(DamagedSettings, AreRefusedWithAMessageAndChangeNothing) {
     engine::log::Capture logs;
     engine::AppInfo app;
     EXPECT_FALSE(app.loadText(GetParam().text, "settings.json"));
-    EXPECT_EQ(logs.count(Level::Error, GetParam().message), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, GetParam().message), 1);
     EXPECT_EQ(app.displayName(), "Runner");
 }
 
@@ -384,7 +384,7 @@ TEST(SettingsFile, ThatIsNotAPlainFileIsRefusedWithoutReadingIt) {
     engine::AppInfo app;
     EXPECT_FALSE(app.load("/dev/zero"));  // would never end
     EXPECT_FALSE(app.load(std::filesystem::temp_directory_path()));
-    EXPECT_EQ(logs.count(Level::Error, "not a regular file"), 2);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "not a regular file"), 2);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ private:
 };
 
 /// Lends objects out and takes them back under its own object, as a pool does.
-class Pool : public engine::Component {
+class LendingPool : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> members;
 
@@ -70,7 +70,7 @@ public:
 class Borrower : public engine::Component {
 public:
     enum class GiveBack { OnDisable, OnDestroy };
-    Pool* pool = nullptr;
+    LendingPool* pool = nullptr;
     GiveBack when = GiveBack::OnDestroy;
 
     void onDisable() override {
@@ -117,7 +117,7 @@ class HierarchyChanges : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        pool = make("pool")->addComponent<Pool>();
+        pool = make("pool")->addComponent<LendingPool>();
         pool->fill(3);
         step();
         gCalls.clear();
@@ -152,7 +152,7 @@ protected:
         EXPECT_EQ(gCalls, (std::vector<std::string>{"m0:disable", "m0:destroy"}));
     }
 
-    Pool* pool = nullptr;
+    LendingPool* pool = nullptr;
 };
 
 class GivingBack : public HierarchyChanges,

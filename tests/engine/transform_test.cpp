@@ -3,9 +3,7 @@
 
 namespace {
 
-void expectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-4f) {
-    testing_support::expectNear(a, b, eps);
-}
+using testing_support::expectNear;
 
 using engine::Quat;
 using engine::Vec3;

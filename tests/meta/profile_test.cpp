@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-using engine::log::Level;
+
 using testing_support::StoreTest;
 
 namespace {
@@ -38,7 +38,7 @@ TEST_F(ProfileTest, FirstLaunchGivesANewRecordAndWarnsOnce) {
 
     step(3);
     EXPECT_EQ(Profile::Instance(), p);
-    EXPECT_EQ(logs.count(Level::Warning, "Init game data!"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "Init game data!"), 1);
     EXPECT_EQ(store.writes(Profile::SAVE_NAME), 0)
         << "a new record waits for a change, a pause or quit";
 }
@@ -62,8 +62,8 @@ TEST_P(ProfileStoredRecord, LoadsWhatItCanAndKeepsDefaultsForTheRest) {
     memory.setString(Profile::SAVE_NAME, GetParam().text);
     Profile* p = Profile::Instance();
     EXPECT_EQ(p->data.ToJson(), GetParam().expected.ToJson());
-    EXPECT_EQ(logs.count(Level::Warning, "Init game data!"), 0);
-    EXPECT_EQ(logs.count(Level::Warning, "Profile record:"), GetParam().warnings);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "Init game data!"), 0);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, "Profile record:"), GetParam().warnings);
 
     step(2);
     EXPECT_EQ(memory.getString(Profile::SAVE_NAME, ""), GetParam().text)
@@ -187,7 +187,7 @@ TEST(ProfileRelaunch, QuitClearsFirstOpenForTheNextLaunch) {
         Profile* p = Profile::Instance();
         EXPECT_FALSE(p->FirstOpen());
         EXPECT_EQ(p->Coins(), 42);
-        EXPECT_EQ(logs.count(Level::Warning, "Init game data!"), 0);
+        EXPECT_EQ(logs.count(engine::log::Level::Warning, "Init game data!"), 0);
     });
 }
 

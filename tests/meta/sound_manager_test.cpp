@@ -2,7 +2,7 @@
 
 #include "meta/store_fixture.h"
 
-using engine::log::Level;
+
 using testing_support::StoreTest;
 
 namespace {
@@ -32,7 +32,7 @@ TEST_F(SoundManagerTest, EveryClipOfTheGamePlaysAtTheStoredVolume) {
         EXPECT_EQ(played()[i].name, kClips[i]);
         EXPECT_FLOAT_EQ(played()[i].volume, 0.4f);
     }
-    EXPECT_EQ(logs.count(Level::Error), 0);
+    EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
     EXPECT_EQ(SoundManager::Instance()->Dict().size(), std::size(kClips));
 }
 
@@ -75,7 +75,7 @@ TEST_F(SoundManagerTest, MissingClipLogsOneLineAndIsTriedAgain) {
     EXPECT_EQ(sound->Dict().count("no-such-clip"), 0u);
     int errors = 0;
     for (const auto& e : logs.entries())
-        if (e.level == Level::Error) {
+        if (e.level == engine::log::Level::Error) {
             EXPECT_EQ(e.text, "Sounds/no-such-clip not exist");
             ++errors;
         }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using engine::log::Level;
+
 using platform::desktop::DbusNotifier;
 using testing_support::FakeNotificationService;
 using testing_support::SessionBus;
@@ -55,8 +55,8 @@ TEST(DbusNotifier, WithoutAServiceOrABusTheRequestsAreDroppedAndSaidOnce) {
         notifier.show("c", "d");
         notifier.closeAll();
         ASSERT_TRUE(notifier.waitIdle(kPatience));
-        EXPECT_EQ(logs.count(Level::Info, "Desktop notifications are not shown"), 1);
-        EXPECT_EQ(logs.count(Level::Error), 0);
+        EXPECT_EQ(logs.count(engine::log::Level::Info, "Desktop notifications are not shown"), 1);
+        EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
     }
 }
 

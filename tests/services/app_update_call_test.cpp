@@ -50,7 +50,7 @@ TEST_F(StorePrompts, TheUpdateFlowStartsOnlyWhenTheStoreHasAnUpdate) {
     }
 }
 
-struct ReviewCase {
+struct UpdateReviewCase {
     const char* name;
     StoreError request, launch;
     int launched;
@@ -58,14 +58,14 @@ struct ReviewCase {
 };
 
 TEST_F(StorePrompts, ReviewErrorsEndInTheLog) {
-    const ReviewCase cases[] = {
+    const UpdateReviewCase cases[] = {
         {"accepted", StoreError::NoError, StoreError::NoError, 1, ""},
         {"request fails", StoreError::NetworkError, StoreError::NoError, 0,
          "mymy requestFlowOperation NetworkError"},
         {"launch fails", StoreError::NoError, StoreError::InternalError, 1,
          "mymy launchFlowOperation InternalError"},
     };
-    for (const ReviewCase& c : cases) {
+    for (const UpdateReviewCase& c : cases) {
         logs.clear();
         store().reviewFlowsLaunched = 0;
         store().reviewRequestError = c.request;

@@ -10,7 +10,7 @@
 namespace {
 
 using engine::Vec3;
-using engine::log::Level;
+
 using track_testing::TrackTest;
 
 using BuildBounds = TrackTest;
@@ -64,7 +64,7 @@ TEST_F(BuildBounds, ARoadBeyondTheBoundOfOnePartBuildsNothingAndSaysSo) {
     EXPECT_TRUE(segment->EvenlySpacedPoints().empty());
     EXPECT_EQ(segment->Length(), 0.f);
     EXPECT_EQ(segment->RoadMesh(), nullptr);
-    EXPECT_EQ(logs.count(Level::Error, "it builds no road"), 1);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "it builds no road"), 1);
 }
 
 TEST_F(BuildBounds, ControlPointsThatAreNotNumbersAreBeyondEveryBound) {

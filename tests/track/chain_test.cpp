@@ -82,7 +82,7 @@ std::string FinishLineAsset(float legLength) {
 }
 
 /// Zero at both ends, 1 half-way, flat at all three keys: at most 3 per unit of t.
-const engine::FloatCurve kHill{{{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}};
+const engine::FloatCurve kChainHill{{{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}};
 /// Down 10 units over the first 256 of the slide, then level.
 const engine::FloatCurve kDrop{{{0.f, 0.f, 0.f, 0.f}, {256.f, -10.f, 0.f, 0.f}}};
 
@@ -98,7 +98,7 @@ protected:
         level.slide("D", kDrop, 24.f);
         // flyHeight 2 x slope 3 over 60 units: the arc climbs at most 0.1 per unit, which
         // lengthens a step by at most 0.5 %.
-        level.air("E", 60.f, 2.f, kHill, 12.f);
+        level.air("E", 60.f, 2.f, kChainHill, 12.f);
         level.road("F", {Vec3(0.f), Vec3(0.f, 0.f, 20.f), Vec3(-20.f, 0.f, 20.f)}, 10.f);
         content.write("Levels/Level1.json", level.json());
         for (int k = 0; k < 3; ++k)

@@ -11,7 +11,7 @@ using engine::Vec3;
 using RoadCreator::GroupPath;
 using RoadCreator::GroupPath2;
 
-const char* kLevel = R"({"name": "Level", "children": [
+const char* kJsonLevel = R"({"name": "Level", "children": [
   {"name": "Road", "components": [
      {"type": "GroupPath", "speed": 12, "points": [[0, 0, 0], [0, 0, 20], [10, 0, 30]],
       "turnCurvePercent": 0.3, "thickness": 2},
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(TrackJsonTest, LevelAssetSetsEverySegmentField) {
-    auto tree = Build(kLevel);
+    auto tree = Build(kJsonLevel);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(logs.count(engine::log::Level::Warning), 0);
     EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
@@ -75,7 +75,7 @@ TEST_F(TrackJsonTest, LevelAssetSetsEverySegmentField) {
 }
 
 TEST_F(TrackJsonTest, CopiedLevelBuildsAndChains) {
-    auto tree = Build(kLevel);
+    auto tree = Build(kJsonLevel);
     engine::GameObject* level = world().instantiate(*tree);
     auto* road = Find<GroupPath>(*level, "Road");
     auto* slide = Find<GroupPath2>(*level, "Slide");

@@ -12,40 +12,40 @@ using engine::tween::evaluate;
 
 constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
-struct Sample {
+struct EasePoint {
     Ease ease;
     float t;
     float expected;
 };
 
-class EaseSample : public ::testing::TestWithParam<Sample> {};
+class EaseSample : public ::testing::TestWithParam<EasePoint> {};
 
 TEST_P(EaseSample, MatchesTheCurve) {
-    const Sample& s = GetParam();
+    const EasePoint& s = GetParam();
     EXPECT_NEAR(evaluate(s.ease, s.t), s.expected, 1e-5f) << engine::enumName(s.ease);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, EaseSample,
     ::testing::Values(
-        Sample{Ease::Linear, 0.3f, 0.3f}, Sample{Ease::InSine, 0.5f, 0.2928932f},
-        Sample{Ease::OutSine, 0.5f, 0.7071068f}, Sample{Ease::InOutSine, 0.25f, 0.1464466f},
-        Sample{Ease::InQuad, 0.5f, 0.25f}, Sample{Ease::OutQuad, 0.5f, 0.75f},
-        Sample{Ease::InOutQuad, 0.25f, 0.125f}, Sample{Ease::InOutQuad, 0.75f, 0.875f},
-        Sample{Ease::InCubic, 0.5f, 0.125f}, Sample{Ease::OutCubic, 0.5f, 0.875f},
-        Sample{Ease::InOutCubic, 0.25f, 0.0625f}, Sample{Ease::InQuart, 0.5f, 0.0625f},
-        Sample{Ease::OutQuart, 0.5f, 0.9375f}, Sample{Ease::InOutQuart, 0.25f, 0.03125f},
-        Sample{Ease::InQuint, 0.5f, 0.03125f}, Sample{Ease::OutQuint, 0.5f, 0.96875f},
-        Sample{Ease::InOutQuint, 0.25f, 0.015625f}, Sample{Ease::InExpo, 0.5f, 0.03125f},
-        Sample{Ease::OutExpo, 0.5f, 0.96875f}, Sample{Ease::InOutExpo, 0.25f, 0.015625f},
-        Sample{Ease::InCirc, 0.5f, 0.1339746f}, Sample{Ease::OutCirc, 0.5f, 0.8660254f},
-        Sample{Ease::InOutCirc, 0.25f, 0.0669873f},
+        EasePoint{Ease::Linear, 0.3f, 0.3f}, EasePoint{Ease::InSine, 0.5f, 0.2928932f},
+        EasePoint{Ease::OutSine, 0.5f, 0.7071068f}, EasePoint{Ease::InOutSine, 0.25f, 0.1464466f},
+        EasePoint{Ease::InQuad, 0.5f, 0.25f}, EasePoint{Ease::OutQuad, 0.5f, 0.75f},
+        EasePoint{Ease::InOutQuad, 0.25f, 0.125f}, EasePoint{Ease::InOutQuad, 0.75f, 0.875f},
+        EasePoint{Ease::InCubic, 0.5f, 0.125f}, EasePoint{Ease::OutCubic, 0.5f, 0.875f},
+        EasePoint{Ease::InOutCubic, 0.25f, 0.0625f}, EasePoint{Ease::InQuart, 0.5f, 0.0625f},
+        EasePoint{Ease::OutQuart, 0.5f, 0.9375f}, EasePoint{Ease::InOutQuart, 0.25f, 0.03125f},
+        EasePoint{Ease::InQuint, 0.5f, 0.03125f}, EasePoint{Ease::OutQuint, 0.5f, 0.96875f},
+        EasePoint{Ease::InOutQuint, 0.25f, 0.015625f}, EasePoint{Ease::InExpo, 0.5f, 0.03125f},
+        EasePoint{Ease::OutExpo, 0.5f, 0.96875f}, EasePoint{Ease::InOutExpo, 0.25f, 0.015625f},
+        EasePoint{Ease::InCirc, 0.5f, 0.1339746f}, EasePoint{Ease::OutCirc, 0.5f, 0.8660254f},
+        EasePoint{Ease::InOutCirc, 0.25f, 0.0669873f},
         // Back overshoots by the classic 1.70158.
-        Sample{Ease::InBack, 0.5f, -0.0876975f}, Sample{Ease::OutBack, 0.5f, 1.0876975f},
-        Sample{Ease::InOutBack, 0.25f, -0.0996818f}, Sample{Ease::InElastic, 0.5f, -0.015625f},
-        Sample{Ease::OutElastic, 0.5f, 1.015625f}, Sample{Ease::InOutElastic, 0.25f, 0.0119694f},
-        Sample{Ease::InBounce, 0.5f, 0.234375f}, Sample{Ease::OutBounce, 0.5f, 0.765625f},
-        Sample{Ease::InOutBounce, 0.25f, 0.1171875f}));
+        EasePoint{Ease::InBack, 0.5f, -0.0876975f}, EasePoint{Ease::OutBack, 0.5f, 1.0876975f},
+        EasePoint{Ease::InOutBack, 0.25f, -0.0996818f}, EasePoint{Ease::InElastic, 0.5f, -0.015625f},
+        EasePoint{Ease::OutElastic, 0.5f, 1.015625f}, EasePoint{Ease::InOutElastic, 0.25f, 0.0119694f},
+        EasePoint{Ease::InBounce, 0.5f, 0.234375f}, EasePoint{Ease::OutBounce, 0.5f, 0.765625f},
+        EasePoint{Ease::InOutBounce, 0.25f, 0.1171875f}));
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {
     for (int i = 0; i < kEaseCount; ++i) {
