@@ -7,7 +7,7 @@
 #   bash runner.sh sanitize                the test suite under AddressSanitizer + UBSan
 #   bash runner.sh tsan                    the tests of threaded code under ThreadSanitizer
 #   bash runner.sh bench [filter]          build and run the benchmarks
-#   bash runner.sh fuzz [SECONDS]          build the fuzz targets and run each for SECONDS (60)
+#   bash runner.sh fuzz [SECONDS]          run each fuzz target (of the sanitizer build) for SECONDS (60)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -71,7 +71,7 @@ fuzz() {
   fuzz_seeds
   for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
     mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings build-fuzz/logs
-    nice ./build-fuzz/"$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
+    nice ./build-sanitize/"$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" \
       >"build-fuzz/logs/$target.log" 2>&1 &
@@ -118,7 +118,7 @@ case "$command" in
     ;;
   fuzz)
     install_missing
-    build fuzz
+    build sanitize
     fuzz "${1:-60}"
     ;;
   *)

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RUNNER_LEAK_CHECK)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace platform::desktop {
 
 std::unique_ptr<GlWindow> GlWindow::open(const WindowOptions& options, std::string& error) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RUNNER_LEAK_CHECK)
     // Mesa keeps a little memory from probing its drivers that it never frees; it is not
     // ours to report.
     __lsan::ScopedDisabler driverProbe;

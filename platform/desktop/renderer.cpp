@@ -11,7 +11,7 @@
 
 #include <stb/stb_image_write.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RUNNER_LEAK_CHECK)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -73,7 +73,7 @@ bool Renderer::valid() const {
 }
 
 void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RUNNER_LEAK_CHECK)
     // The driver hangs what it builds for a new shader onto memory it never frees (see
     // GlWindow::open); the leak checker cannot tell those from ours, and every container of
     // ours here frees itself.

@@ -79,7 +79,7 @@ TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
     EXPECT_EQ(j["body"], "girl");
     EXPECT_EQ(j["result"], "win");
     EXPECT_GT(j["frames"].get<int>(), 0);
-    EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_1", "win_1"}));
+    EXPECT_EQ(j["events"], nlohmann::ordered_json::array({"StartLevel_1", "win_1"}));
     EXPECT_EQ(j["profile"]["level"], 2);
     EXPECT_TRUE(j["profile"].contains("coins"));
     EXPECT_TRUE(j["profile"].contains("keys"));
