@@ -1,12 +1,21 @@
 #include "alloc_counter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+
+// Every heap allocation of the process goes through the C allocator, the C++ one included
+// (operator new calls malloc) and those the C libraries make (SQLite, SDL, the C library
+// itself): the benchmark binary puts its own entry points in front of glibc's and counts each
+// allocation before handing it on.
 
 namespace {
 std::atomic<int64_t> gAllocations{0};
+
+void count() {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
+}  // namespace
 
 namespace bench {
 int64_t allocationCount() {
@@ -14,27 +23,61 @@ int64_t allocationCount() {
 }
 }  // namespace bench
 
-// The replacement pairs malloc with free itself, which the compiler cannot tell.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void* __libc_valloc(size_t);
+void* __libc_pvalloc(size_t);
+void __libc_free(void*);
+
+void* malloc(size_t size) {
+    count();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return operator new(size);
+
+void* calloc(size_t count_, size_t size) {
+    count();
+    return __libc_calloc(count_, size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+
+void* realloc(void* p, size_t size) {
+    // Growing or making a block is an allocation; giving one back (size 0) is not.
+    if (size != 0) count();
+    return __libc_realloc(p, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+
+void* memalign(size_t alignment, size_t size) {
+    count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+
+void* aligned_alloc(size_t alignment, size_t size) {
+    count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    count();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
 }
-#pragma GCC diagnostic pop
+
+void* valloc(size_t size) {
+    count();
+    return __libc_valloc(size);
+}
+
+void* pvalloc(size_t size) {
+    count();
+    return __libc_pvalloc(size);
+}
+
+void free(void* p) {
+    __libc_free(p);
+}
+}
