@@ -143,8 +143,7 @@ case "$command" in
     fuzz "${1:-60}"
     ;;
   package)
-    install_missing
-    install_missing "${PACKAGE_TOOLS[@]}"
+    install_missing "${PACKAGES[@]}" "${PACKAGE_TOOLS[@]}"
     build default
     package
     ;;

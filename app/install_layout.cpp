@@ -8,13 +8,14 @@ namespace {
 
 constexpr const char* kModuleFile = "runner_desktop.so";
 
-}  // namespace
-
+/// The folder of the running program's file; empty when it cannot be read.
 std::filesystem::path programFolder() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : self.parent_path();
 }
+
+}  // namespace
 
 std::filesystem::path contentFolder() {
     const std::filesystem::path folder = programFolder();

@@ -1,16 +1,14 @@
 #pragma once
 // Where the program finds what it loads besides itself. An installed program keeps its
-// content and its desktop module in folders at fixed places relative to its own (from the
-// install prefix's bin/ to share/wealth-run and lib/wealth-run); the build's own program, and
-// a copy of it, use the source tree's content and the module beside the program.
+// content and its desktop module in folders at fixed places relative to its own (the build
+// sets them: from games/ to share/wealth-run and to the library folder's wealth-run/); the
+// build's own program, and a copy of it, use the source tree's content and the module beside
+// the program.
 
 #include <filesystem>
 #include <vector>
 
 namespace install_layout {
-
-/// The folder of the running program's file; empty when it cannot be read.
-std::filesystem::path programFolder();
 
 /// The content folder a run uses when none is named on the command line: the installed one
 /// when the program sits in an installed layout, else the source tree's.
