@@ -8,6 +8,7 @@
 #   bash runner.sh tsan                    the tests of threaded code under ThreadSanitizer
 #   bash runner.sh bench [filter]          build and run the benchmarks
 #   bash runner.sh fuzz [SECONDS]          run each fuzz target (of the sanitizer build) for SECONDS (60)
+#   bash runner.sh package                 build the Debian package and check it (lintian)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,10 +22,16 @@ PACKAGES=(
   sox xvfb xauth dbus-daemon
   clang libclang-rt-14-dev
 )
+# What the package command needs besides: CPack's dependency list (dpkg-shlibdeps, file) and
+# the checkers of the package, its menu entry and its AppStream metadata.
+PACKAGE_TOOLS=(dpkg-dev file lintian desktop-file-utils appstream)
 
+# Installs those of the given Debian packages (the PACKAGES list when none are given) that
+# are missing.
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -88,6 +95,20 @@ fuzz() {
   fi
 }
 
+# Builds the .deb under build/package and checks the package, its menu entry and its metadata.
+package() {
+  rm -rf build/package
+  (cd build && cpack)
+  desktop-file-validate packaging/com.wealthrun.game.desktop
+  appstreamcli validate --no-net packaging/com.wealthrun.game.metainfo.xml
+  local findings status=0
+  findings=$(lintian --fail-on error build/package/*.deb 2>&1) || status=$?
+  # lintian's notice that it runs as root, as the set-up here always does, is left out.
+  grep -v "running with root privileges" <<<"$findings" || true
+  [ "$status" -eq 0 ] || { echo "lintian found errors in the package" >&2; exit 1; }
+  ls build/package/*.deb
+}
+
 command="${1:-}"
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -121,8 +142,13 @@ case "$command" in
     build sanitize
     fuzz "${1:-60}"
     ;;
+  package)
+    install_missing "${PACKAGES[@]}" "${PACKAGE_TOOLS[@]}"
+    build default
+    package
+    ;;
   *)
-    echo "usage: bash runner.sh play|test|sanitize|tsan|bench|fuzz" >&2
+    echo "usage: bash runner.sh play|test|sanitize|tsan|bench|fuzz|package" >&2
     exit 2
     ;;
 esac

@@ -15,6 +15,6 @@ struct DesktopEntry {
 /// Name of the module's one exported symbol, a `const DesktopEntry`.
 inline constexpr const char* kDesktopEntrySymbol = "runner_desktop_entry";
 
-/// The desktop module beside the program, loaded on first use; null with `why` set when it
+/// The desktop module (see install_layout.h), loaded on first use; null with `why` set when it
 /// is missing or cannot be loaded.
 const DesktopEntry* desktopEntry(std::string& why);

@@ -1,4 +1,5 @@
 #include "app/desktop_entry.h"
+#include "app/install_layout.h"
 
 #include <dlfcn.h>
 
@@ -7,31 +8,37 @@
 
 namespace {
 
-// Built beside the program by the same build.
-constexpr const char* kModuleFile = "runner_desktop.so";
+/// Loads the first of the module's places that holds a file; looked for only there, never
+/// along a search path.
+const DesktopEntry* loadDesktopEntry(std::string& problem) {
+    const auto candidates = install_layout::desktopModuleCandidates();
+    if (candidates.empty()) {
+        problem = "the program's own folder cannot be found";
+        return nullptr;
+    }
+    for (const std::filesystem::path& file : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* error = dlerror();
+            problem = error ? error : file.string() + " cannot be loaded";
+            return nullptr;
+        }
+        auto entry = static_cast<const DesktopEntry*>(dlsym(module, kDesktopEntrySymbol));
+        if (!entry) problem = file.string() + " offers no desktop entry";
+        return entry;
+    }
+    problem = "the desktop module is missing: neither " + candidates[0].string() + " nor " +
+              candidates[1].string() + " exists";
+    return nullptr;
+}
 
 }  // namespace
 
 const DesktopEntry* desktopEntry(std::string& why) {
-    static const DesktopEntry* entry = nullptr;
     static std::string problem;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::error_code ec;
-        // Looked for beside the program itself, never along a search path.
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec) {
-            problem = "the program's own folder cannot be found (" + ec.message() + ")";
-        } else if (void* module =
-                       dlopen((self.parent_path() / kModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            entry = static_cast<const DesktopEntry*>(dlsym(module, kDesktopEntrySymbol));
-            if (!entry) problem = std::string(kModuleFile) + " offers no desktop entry";
-        } else {
-            const char* error = dlerror();
-            problem = error ? error : "the desktop module cannot be loaded";
-        }
-    }
+    static const DesktopEntry* entry = loadDesktopEntry(problem);
     if (!entry) why = problem;
     return entry;
 }

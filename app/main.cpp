@@ -2,6 +2,7 @@
 
 #include "app/bot_input.h"
 #include "app/desktop_entry.h"
+#include "app/install_layout.h"
 #include "app/level_inspect.h"
 #include "app/script_run.h"
 #include "app/summary_json.h"
@@ -45,7 +46,7 @@ struct Options {
     bool bot = false;
     std::string store;
     std::string settings;
-    std::string content = RUNNER_CONTENT_DIR;
+    std::string content = install_layout::contentFolder().string();
     std::string script;
     std::string screenshot;
     std::string scene;
