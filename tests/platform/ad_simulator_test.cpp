@@ -29,8 +29,8 @@ protected:
         sim.removeListener(&listener);
         EngineTest::TearDown();
     }
-    engine::ui::Button* skip() {
-        engine::Transform* t = sim.overlay() ? sim.overlay()->transform().find("Skip") : nullptr;
+    engine::ui::Button* closeButton() {
+        engine::Transform* t = sim.overlay() ? sim.overlay()->transform().find("Close") : nullptr;
         return t ? t->gameObject().getComponent<engine::ui::Button>() : nullptr;
     }
     std::string countdown() {
@@ -75,12 +75,12 @@ TEST_F(AdSimulatorTest, AnAdRunsOutFinishedOnRealTimeThenTheNextLoads) {
     EXPECT_TRUE(sim.isReady());
 }
 
-TEST_F(AdSimulatorTest, TheSkipControlEndsItSkipped) {
+TEST_F(AdSimulatorTest, TheCloseButtonEndsItSkipped) {
     step(61);
     sim.show();
-    ASSERT_NE(skip(), nullptr);
+    ASSERT_NE(closeButton(), nullptr);
     step(30);
-    EXPECT_TRUE(skip()->click());
+    EXPECT_TRUE(closeButton()->click());
     EXPECT_EQ(listener.ends,
               (std::vector<std::pair<std::string, AdResult>>{
                   {std::string(AdSimulator::kDefaultPlacement), AdResult::Skipped}}));
@@ -97,9 +97,9 @@ TEST_F(AdSimulatorTest, TheAdCoversTheScreenAndSurvivesSceneLoads) {
     const engine::Vec2 screen{1280.f, 720.f};
     EXPECT_TRUE(engine::ui::isOverUI(world(), {5.f, 5.f}, screen));
     EXPECT_TRUE(engine::ui::isOverUI(world(), {640.f, 360.f}, screen));
-    auto rect = engine::ui::screenRectOf(skip()->gameObject(), screen);
+    auto rect = engine::ui::screenRectOf(closeButton()->gameObject(), screen);
     ASSERT_TRUE(rect);
-    EXPECT_GT(rect->min.x, 640.f);  // the skip control sits at the top right
+    EXPECT_GT(rect->min.x, 640.f);  // the close button sits at the top right
     EXPECT_GT(rect->min.y, 360.f);
 }
 
@@ -133,7 +133,7 @@ TEST_F(AdSimulatorTest, RewardedVideosOfTheGamePayOnlyWhenWatched) {
     int paid = 0;
     Ads::Instance()->ShowRewardedAd([&](bool earned) { paid += earned; }, "");
     step(30);
-    skip()->click();
+    closeButton()->click();
     step(130);
     EXPECT_EQ(paid, 0);
     Ads::Instance()->ShowRewardedAd([&](bool earned) { paid += earned; }, "");
