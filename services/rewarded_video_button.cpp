@@ -3,9 +3,12 @@
 ENGINE_REGISTER_COMPONENT(RewardedVideoButton, "RewardedVideoButton");
 
 namespace {
-constexpr float kReasonFontSize = 36.f;
-constexpr float kReasonGap = 10.f;
-constexpr engine::Color kReasonColor{0.85f, 0.88f, 1.f, 1.f};
+// A dark pill on the face's lower edge: readable over the face and over what lies under it,
+// and it reaches only a little below the button, where the next control may sit.
+constexpr engine::Vec2 kReasonSize{480.f, 58.f};
+constexpr float kReasonFontSize = 34.f;
+constexpr engine::Color kReasonText{0.85f, 0.88f, 1.f, 1.f};
+constexpr engine::Color kReasonPill{0.043f, 0.063f, 0.188f, 0.94f};
 
 RewardedVideoState currentState() {
     AdManager* ads = AdManager::Instance;
@@ -27,17 +30,18 @@ void RewardedVideoButton::Spend() {
 
 void RewardedVideoButton::onCreate() {
     button_ = gameObject().getComponent<engine::ui::Button>();
-    // Hangs below the button's face, as wide as the face and a little more.
     engine::GameObject* line = engine::world().createObject("Reason", &transform());
     auto* rect = line->addComponent<engine::ui::UIRect>();
-    rect->anchorMin = {0.f, 0.f};
-    rect->anchorMax = {1.f, 0.f};
-    rect->pivot = {0.5f, 1.f};
-    rect->anchoredPosition = {0.f, -kReasonGap};
-    rect->sizeDelta = {240.f, kReasonFontSize * 1.4f};
+    rect->anchorMin = {0.5f, 0.f};
+    rect->anchorMax = {0.5f, 0.f};
+    rect->sizeDelta = kReasonSize;
+    auto* pill = line->addComponent<engine::ui::Image>();
+    pill->color = kReasonPill;
+    pill->cornerRadius = kReasonSize.y * 0.5f;
+    pill->raycastTarget = false;
     reason_ = line->addComponent<engine::ui::Text>();
     reason_->fontSize = kReasonFontSize;
-    reason_->color = kReasonColor;
+    reason_->color = kReasonText;
     line->setActive(false);
 }
 

@@ -61,8 +61,8 @@ engine::ui::Text* words(engine::GameObject* o, std::string text, float fontSize,
     return t;
 }
 
-engine::ui::Text* line(engine::GameObject* parent, const char* name, std::string text,
-                       float y, float fontSize, engine::Color color, bool bold = false) {
+engine::ui::Text* line(engine::GameObject* parent, const char* name, std::string text, float y,
+                       float fontSize, engine::Color color, bool bold = false) {
     return words(widget(parent, name, {.position = {0.f, y}, .size = {1000.f, fontSize * 1.5f}}),
                  std::move(text), fontSize, color, bold);
 }
@@ -100,8 +100,8 @@ void AdCard::build() {
     const Vec2 topLeft{0.f, 1.f};
     engine::GameObject* badge =
         widget(root, "Badge", {topLeft, topLeft, {48.f, -60.f}, {112.f, 68.f}});
-    face(badge, kGold, 18.f);
-    words(widget(badge, "Label", {.size = {112.f, 68.f}}), "AD", 42.f, kPanel, true);
+    face(badge, kCloseFace, 18.f);
+    words(widget(badge, "Label", {.size = {112.f, 68.f}}), "AD", 42.f, kGold, true);
     engine::GameObject* sponsor =
         widget(root, "Sponsor", {topLeft, topLeft, {184.f, -60.f}, {560.f, 68.f}});
     words(sponsor, "Sponsored video", 40.f, kSoft)->alignment = engine::ui::TextAlignment::Left;
@@ -121,21 +121,24 @@ void AdCard::build() {
     }
 
     // Where a real network plays its video.
-    engine::GameObject* screen = widget(root, "Screen", {.position = {0.f, 330.f}, .size = {940.f, 620.f}});
+    engine::GameObject* screen =
+        widget(root, "Screen", {.position = {0.f, 210.f}, .size = {940.f, 620.f}});
     face(screen, kPanel, 44.f)->raycastTarget = false;
-    engine::GameObject* play = widget(screen, "Play", {.position = {0.f, 80.f}, .size = {230.f, 230.f}});
+    engine::GameObject* play =
+        widget(screen, "Play", {.position = {0.f, 80.f}, .size = {230.f, 230.f}});
     face(play, kGold, 115.f)->raycastTarget = false;
-    words(widget(play, "Mark", {.position = {10.f, 0.f}, .size = {230.f, 230.f}}), "\u25B6",
-          120.f, kPanel);
+    words(widget(play, "Mark", {.position = {10.f, 0.f}, .size = {230.f, 230.f}}), "\u25B6", 120.f,
+          kPanel);
     line(screen, "Caption", "A video ad plays here", -130.f, 54.f, engine::Color::white(), true);
     line(screen, "Note", "Simulated by the desktop game", -205.f, 36.f, kSoft);
 
     line(root, "Message",
          rewarded_ ? "Watch to the end to earn your reward" : "The game goes on after the ad",
-         -90.f, 46.f, engine::Color::white());
-    countdown_ = line(root, "Countdown", "", -200.f, 64.f, kGold, true);
+         -210.f, 46.f, engine::Color::white());
+    countdown_ = line(root, "Countdown", "", -320.f, 64.f, kGold, true);
 
-    engine::GameObject* track = widget(root, "Progress", {.position = {0.f, -300.f}, .size = {780.f, 30.f}});
+    engine::GameObject* track =
+        widget(root, "Progress", {.position = {0.f, -420.f}, .size = {780.f, 30.f}});
     face(track, kTrack, 15.f)->raycastTarget = false;
     engine::GameObject* done = widget(track, "Fill", {.size = {780.f, 30.f}});
     bar_ = face(done, kGold, 15.f);
@@ -144,7 +147,7 @@ void AdCard::build() {
     bar_->fillMethod = engine::ui::FillMethod::Horizontal;
     bar_->fillAmount = 0.f;
 
-    if (rewarded_) line(root, "Hint", "Closing it early gives no reward", -380.f, 36.f, kSoft);
+    if (rewarded_) line(root, "Hint", "Closing it early gives no reward", -500.f, 36.f, kSoft);
 }
 
 void AdCard::onFrame() {
@@ -154,7 +157,8 @@ void AdCard::onFrame() {
         end(engine::AdResult::Finished);
         return;
     }
-    if (bar_) bar_->fillAmount = seconds_ > 0.0 ? float(std::clamp(elapsed / seconds_, 0.0, 1.0)) : 1.f;
+    if (bar_)
+        bar_->fillAmount = seconds_ > 0.0 ? float(std::clamp(elapsed / seconds_, 0.0, 1.0)) : 1.f;
     // The words change once a second; between those frames nothing is written.
     int whole = static_cast<int>(std::ceil(left));
     if (whole != shownSeconds_ && countdown_) {

@@ -103,6 +103,38 @@ TEST_F(AdSimulatorTest, TheAdCoversTheScreenAndSurvivesSceneLoads) {
     EXPECT_GT(rect->min.y, 360.f);
 }
 
+struct SettingCase {
+    const char* name;
+    const char* value;  // null: not set
+    bool off;
+    bool warned;
+
+    friend void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AdSimulatorSetting : public AdSimulatorTest,
+                           public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(AdSimulatorSetting, OffMeansNothingIsEverReadyAndAnythingElseKeepsTheAdsOn) {
+    const SettingCase& c = GetParam();
+    if (c.value) engine->app().setSetting(std::string(AdSimulator::kSetting), c.value);
+    sim.initialize("game");
+    step(120);
+    EXPECT_EQ(sim.switchedOff(), c.off);
+    EXPECT_EQ(sim.isReady("Rewarded_Android"), !c.off);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, AdSimulator::kSetting) > 0, c.warned);
+    sim.show("Rewarded_Android");
+    EXPECT_EQ(sim.overlay() == nullptr, c.off);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AdSimulatorSetting,
+                         ::testing::Values(SettingCase{"NotSet", nullptr, false, false},
+                                           SettingCase{"On", "on", false, false},
+                                           SettingCase{"Off", "off", true, false},
+                                           SettingCase{"Unknown", "maybe", false, true},
+                                           SettingCase{"OffInCapitals", "OFF", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdSimulatorTest, ShowingWhatIsNotReadyFails) {
     sim.show("Rewarded_Android");
     EXPECT_EQ(sim.overlay(), nullptr);
