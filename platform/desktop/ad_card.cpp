@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace platform::desktop {
 
@@ -159,11 +160,14 @@ void AdCard::onFrame() {
     }
     if (bar_)
         bar_->fillAmount = seconds_ > 0.0 ? float(std::clamp(elapsed / seconds_, 0.0, 1.0)) : 1.f;
-    // The words change once a second; between those frames nothing is written.
+    // The words change once a second, in the text's own storage.
     int whole = static_cast<int>(std::ceil(left));
     if (whole != shownSeconds_ && countdown_) {
         shownSeconds_ = whole;
-        countdown_->text = fmt::format("{} in {} s", rewarded_ ? "Reward" : "Closes", whole);
+        std::string& text = countdown_->text;
+        text.clear();
+        fmt::format_to(std::back_inserter(text), "{} in {} s", rewarded_ ? "Reward" : "Closes",
+                       whole);
     }
 }
 

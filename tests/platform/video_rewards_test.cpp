@@ -440,8 +440,17 @@ TEST_F(VideoRewards, TheInterstitialFrequencyServedIsTheOneTheGameUses) {
     ASSERT_TRUE(click("ResultCanvas/Win/Collect"));
     ASSERT_TRUE(waitFor([&] { return adUp(); }, 2.f)) << "the collect showed no interstitial";
     EXPECT_FALSE(shown("Advertisement/Hint")) << "an interstitial promises no reward";
-    ASSERT_TRUE(click(kAdClose)) << "an interstitial can always be closed";
+    // The next run's home screen is up behind the card; a key pressed now does not start it.
     ASSERT_TRUE(waitForScene("Home"));
+    wait(1.6f);  // the loading overlay has gone
+    ASSERT_TRUE(adUp());
+    key(SDLK_SPACE, true);
+    frame();
+    key(SDLK_SPACE, false);
+    wait(0.2f);
+    EXPECT_TRUE(loaded("Home")) << "a key reached the game under the ad";
+    ASSERT_TRUE(click(kAdClose)) << "an interstitial can always be closed";
+    EXPECT_FALSE(adUp());
 
     // Then every third opportunity, each with an ad loaded.
     std::string seen;
