@@ -13,6 +13,7 @@ public:
     bool isReady(std::string_view) override { return false; }
     void show() override {}
     void show(std::string_view) override {}
+    bool switchedOff() override { return true; }
 };
 
 }  // namespace

@@ -36,6 +36,9 @@ public:
     /// Shows the default placement; the end is told through the listeners.
     virtual void show() = 0;
     virtual void show(std::string_view placementId) = 0;
+    /// Whether no ad will ever be ready (ads switched off, or a build without them), as
+    /// against one that is still loading.
+    virtual bool switchedOff() { return false; }
 };
 
 /// The SDK of a build without ads: never ready, shows nothing.

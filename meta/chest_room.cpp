@@ -4,6 +4,7 @@
 #include "meta/shop_manager.h"
 #include "meta/skin_preview.h"
 #include "services/ads.h"
+#include "services/rewarded_video_button.h"
 #include "services/utils.h"
 
 ENGINE_REGISTER_COMPONENT(ChestRoom, "ChestRoom");
@@ -70,6 +71,8 @@ void ChestRoom::Show() {
     bestPrizeIndex = engine::random().range(4, 10);
     ChooseBestPrize();
     DrawKeys();
+    // Says why while no video can be shown.
+    RewardedVideoButton::Of(get3KeyButton.get());
     RefreshButton();
 }
 

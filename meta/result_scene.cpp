@@ -6,6 +6,7 @@
 #include "meta/shop_manager.h"
 #include "meta/sound_manager.h"
 #include "services/ads.h"
+#include "services/rewarded_video_button.h"
 
 #include <cmath>
 #include <limits>
@@ -27,6 +28,7 @@ void ResultScene::visitFields(engine::FieldVisitor& v) {
     v.field("loseGroup", loseGroup);
     v.field("gemButton", gemButton);
     v.field("xGemButton", xGemButton);
+    v.field("skipButton", skipButton);
     v.field("percentText", percentText);
     v.field("gemFX", gemFX);
     v.field("collectAnimation", collectAnimation);
@@ -99,9 +101,9 @@ void ResultScene::Open() {
         ShowSkinInProgress();
     } catch (...) {
     }
-    if (xGemButton)
-        xGemButton->interactable =
-            AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
+    // The video buttons say why while no video can be shown.
+    RewardedVideoButton::Of(xGemButton.get());
+    RewardedVideoButton::Of(skipButton.get());
     FillSkinBar();
     if (gemFX) gemFX->setActive(false);
     SoundManager::Play("DM-CGS-15", 1.f);
@@ -147,7 +149,11 @@ void ResultScene::OnCoinChange(GameEvent, engine::Component*, const EventParam&)
 
 void ResultScene::LockRewardButtons() {
     if (gemButton) gemButton->interactable = false;
-    if (xGemButton) xGemButton->interactable = false;
+    if (engine::ui::Button* x = xGemButton.get()) {
+        // Its video readiness would bring it back otherwise.
+        if (RewardedVideoButton* video = RewardedVideoButton::Of(x)) video->Spend();
+        x->interactable = false;
+    }
 }
 
 void ResultScene::OnCloseClicked() {

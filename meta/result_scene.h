@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> loseGroup;
     engine::Ref<engine::ui::Button> gemButton;
     engine::Ref<engine::ui::Button> xGemButton;
+    /// Skips the lost level for a rewarded video.
+    engine::Ref<engine::ui::Button> skipButton;
     engine::Ref<engine::ui::Text> percentText;
     engine::Ref<engine::GameObject> gemFX;
     engine::Ref<CollectAnimation> collectAnimation;

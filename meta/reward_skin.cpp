@@ -4,12 +4,14 @@
 #include "meta/shop_manager.h"
 #include "meta/skin_preview.h"
 #include "services/ads.h"
+#include "services/rewarded_video_button.h"
 
 ENGINE_REGISTER_COMPONENT(RewardSkin, "RewardSkin");
 
 void RewardSkin::visitFields(engine::FieldVisitor& v) {
     v.field("globalGemText", globalGemText);
     v.field("skinWraper", skinWraper);
+    v.field("claimButton", claimButton);
 }
 
 void RewardSkin::visitHandlers(engine::HandlerVisitor& v) {
@@ -25,6 +27,8 @@ void RewardSkin::onEnable() {
     ShopManager* shop = ShopManager::Instance();
     Profile* profile = Profile::Instance();
     skinInProgress = shop && profile ? shop->SkinInProgress(profile->UnlockSkinIndex()) : "";
+    // Says why while no video can be shown.
+    RewardedVideoButton::Of(claimButton.get());
     if (skinWraper)
         if (engine::GameObject* model = MakeSkinPreview(skinInProgress, *skinWraper))
             model->setActive(true);

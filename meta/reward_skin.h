@@ -3,7 +3,7 @@
 // player's for a rewarded video, or skipped; either way the bar starts on the next skin.
 
 #include "base/event_manager.h"
-#include "engine/ui/widgets.h"
+#include "engine/ui/button.h"
 #include "meta/scene_master.h"
 
 #include <string>
@@ -13,6 +13,8 @@ public:
     engine::Ref<engine::ui::Text> globalGemText;
     /// Parent of the skin's model.
     engine::Ref<engine::Transform> skinWraper;
+    /// The claim, which needs a rewarded video.
+    engine::Ref<engine::ui::Button> claimButton;
     /// The skin on offer.
     std::string skinInProgress;
 

@@ -5,6 +5,7 @@
 #include "meta/shop_manager.h"
 #include "meta/skin_preview.h"
 #include "services/ads.h"
+#include "services/rewarded_video_button.h"
 #include "services/utils.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ void ShopScene::Show() {
     }
 
     if (priceText) priceText->text = std::to_string(ShopManager::UNLOCK_RANDOM_PRICE());
+    // Says why while no video can be shown.
+    RewardedVideoButton::Of(getCoinButton.get());
     RefreshUI();
     InitScroll();
     if (EventManager* bus = EventManager::Instance())
@@ -119,9 +122,6 @@ void ShopScene::RefreshUI() {
         if (auto* picture = unlock->gameObject().getComponent<engine::ui::Image>())
             picture->color = {1.f, 1.f, 1.f, profile && profile->Coins() < price ? 0.5f : 1.f};
     if (priceText) priceText->text = std::to_string(price);
-    if (getCoinButton)
-        getCoinButton->interactable =
-            AdManager::Instance && AdManager::Instance->isRewardedVideoReady();
 
     // Jump to the worn page's end of the list: its place along the content, rounded.
     engine::ui::ScrollRect* view = scroll.get();

@@ -23,6 +23,13 @@ std::optional<parseJSON_AdManager> parseJSON_AdManager::FromJson(std::string_vie
     parseJSON_AdManager record;
     engine::JsonFieldReader reader(*j, nullptr, "Ad configuration");
     record.visitFields(reader);
+    // A negative frequency would show an interstitial at every opportunity: not a frequency.
+    for (auto [name, value] : {std::pair<const char*, int*>{"frequency", &record.frequency},
+                               {"reviewAdfrequency", &record.reviewAdfrequency}}) {
+        if (*value >= 0) continue;
+        engine::log::warn("Ad configuration: '{}' is {}, below 0; it keeps 0", name, *value);
+        *value = 0;
+    }
     return record;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The remote ad configuration: how often interstitials show, and the frequency used while
 // the installed version is the one under store review. It comes from a server, so it is
-// read as untrusted text: a member that is missing or of the wrong kind keeps its default.
+// read as untrusted text: a member that is missing or of the wrong kind, or a frequency below
+// 0, keeps its default.
 
 #include "engine/fields.h"
 

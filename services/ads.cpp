@@ -130,6 +130,18 @@ bool AdManager::isRewardedVideoReady() {
     return false;
 }
 
+RewardedVideoState AdManager::rewardedVideoState() {
+    if (isRewardedVideoReady()) return RewardedVideoState::Ready;
+    try {
+        for (int i = 0; i < networkCount(); ++i)
+            if (!network(i).IsSwitchedOff()) return RewardedVideoState::Loading;
+    } catch (const std::exception& e) {
+        engine::log::warn("Rewarded video readiness: {}", e.what());
+        return RewardedVideoState::Loading;
+    }
+    return RewardedVideoState::Off;
+}
+
 void AdManager::LoadInterstitialAd() {
     engine::guarded("Interstitial load", [&] {
         if (frequency() == 0) return;

@@ -12,9 +12,16 @@
 #include "services/ad_file_downloader.h"
 #include "services/ads_caller.h"
 
+#include "engine/fields.h"
+
 #include <functional>
 #include <string>
 #include <vector>
+
+/// Whether a rewarded video can be shown now, and if not, why: every network is switched off
+/// (or there is none), or a video may still load.
+enum class RewardedVideoState { Ready, Loading, Off };
+ENGINE_ENUM_NAMES(RewardedVideoState, "Ready", "Loading", "Off")
 
 class AdManager : public engine::Component {
 public:
@@ -50,6 +57,7 @@ public:
     /// Whether any network could show an interstitial, or a rewarded video, now.
     bool isInterstitialReady();
     bool isRewardedVideoReady();
+    RewardedVideoState rewardedVideoState();
 
     void LoadInterstitialAd();
     void LoadRewardedVideoAd();

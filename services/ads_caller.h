@@ -25,6 +25,9 @@ public:
     virtual void LoadAndShowBannerTop() = 0;
     virtual void LoadAndShowBannerBottom() = 0;
     virtual void DestroyBanner() = 0;
+    /// Whether this network will never have an ad (switched off), as against one still
+    /// loading; a screen says which.
+    virtual bool IsSwitchedOff() { return false; }
 };
 
 }  // namespace Tamsel

@@ -33,6 +33,10 @@ bool VideoAdsCaller::IsRVReady() {
     return sdk().isReady(rewardedPlacementName);
 }
 
+bool VideoAdsCaller::IsSwitchedOff() {
+    return sdk().switchedOff();
+}
+
 void VideoAdsCaller::ShowInterstitial() {
     if (sdk().isReady()) sdk().show();
 }

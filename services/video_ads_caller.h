@@ -22,6 +22,7 @@ public:
     void LoadAndShowBannerTop() override {}
     void LoadAndShowBannerBottom() override {}
     void DestroyBanner() override {}
+    bool IsSwitchedOff() override;
 
     /// Pays the reward when the rewarded placement finished; anything else pays nothing.
     void onAdFinish(std::string_view placementId, engine::AdResult result) override;

@@ -1,13 +1,12 @@
 #pragma once
-// The video ad SDK of the desktop build: a simulator that stands for an ad network. After
-// initialisation every placement becomes ready after a short load delay; showing one puts
-// a full-screen "advertisement" over the game for a few seconds (real time, so it runs while
-// the game is frozen) with a skip control. It reports finished when the time runs out and
-// skipped when the player skips, then loads the next ad.
+// The video ad SDK of the desktop build: a simulator that stands for an ad network, with no
+// network of its own. After initialisation every placement becomes ready after a short load;
+// showing one puts the ad card (ad_card.h) over the game for a few seconds of real time. The
+// card reports finished when its time runs out and skipped when the player closes it (a
+// rewarded video closed early pays nothing, as with a real network); then the next ad loads.
 //
-// The picture is made of the engine's UI widgets on a canvas object that survives scene
-// loads, so the desktop renderer draws it like any screen. The simulator must outlive the
-// engine it serves.
+// The "simulatedAds" setting "off" switches it off: nothing is ever ready, and the game's
+// video buttons say so. The simulator must outlive the engine it serves.
 
 #include "engine/engine.h"
 
@@ -18,9 +17,12 @@
 
 namespace platform::desktop {
 
+class AdCard;
+
 class AdSimulator final : public engine::VideoAdSdk {
 public:
     static constexpr std::string_view kDefaultPlacement = "video";
+    static constexpr std::string_view kSetting = "simulatedAds";
 
     struct Options {
         float loadSeconds = 2.f;
@@ -35,28 +37,30 @@ public:
 
     void addListener(engine::VideoAdListener* listener) override;
     void removeListener(engine::VideoAdListener* listener) override;
+    /// Reads the "simulatedAds" setting ("on", the default, or "off") of the engine's app.
     void initialize(const std::string& gameId) override;
     bool isReady() override { return isReady(kDefaultPlacement); }
     bool isReady(std::string_view placementId) override;
     void show() override { show(kDefaultPlacement); }
     void show(std::string_view placementId) override;
+    bool switchedOff() override { return off_; }
 
-    /// The advertisement on screen; null when none is shown.
-    engine::GameObject* overlay() const { return overlay_.get(); }
+    /// The ad card on screen; null when none is shown.
+    engine::GameObject* overlay() const;
 
-    /// Ends the ad on screen (the countdown ran out, the skip control, or the overlay went).
+    /// Ends the ad on screen (its time ran out, the close button, or the card went).
     void close(engine::AdResult result);
 
 private:
     double now() const;
-    void buildOverlay(bool rewarded);
     void notifyFinish(const std::string& placementId, engine::AdResult result);
 
     Options options_;
     bool initialized_ = false;
+    bool off_ = false;
     double readyAt_ = 0.0;
     std::optional<std::string> showing_;
-    engine::Ref<engine::GameObject> overlay_;
+    engine::Ref<AdCard> card_;
     std::vector<engine::VideoAdListener*> listeners_;
 };
 

@@ -9,7 +9,21 @@ namespace platform::desktop {
 
 namespace {
 constexpr float kLongestFrame = 0.1f;  // a stall is not a jump across the level
+
+/// A press of a key (other than the window's own F11), a gamepad button or a stick move:
+/// what would steer, jump or start a run.
+bool gamePress(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            return e.key.keysym.sym != SDLK_F11;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default:
+            return false;
+    }
 }
+}  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const Options& options, std::string& error) {
     std::unique_ptr<DesktopPlatform> p(new DesktopPlatform);
@@ -18,6 +32,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const Options& options, s
     p->input_ = std::make_unique<SdlInput>();
     p->audio_ = std::make_unique<SdlAudio>(options.contentRoot / "Sounds");
     p->analytics_ = std::make_unique<FileAnalytics>(options.dataFolder / "analytics.jsonl");
+    p->http_ = std::make_unique<CurlHttpClient>();
+    p->videoAds_ = std::make_unique<AdSimulator>(options.ads);
     p->wantOverlay_ = options.debugOverlay;
     p->refreshSizes();
     return p;
@@ -37,6 +53,9 @@ engine::Services DesktopPlatform::services(engine::KeyValueStore* store) {
     s.engineAnalytics = analytics_.get();
     s.servicesAnalytics = analytics_.get();
     s.appAnalytics = analytics_.get();
+    s.http = http_.get();
+    s.videoAds = videoAds_.get();
+    s.appStore = &appStore_;
     s.frameClock = [this] { return frameClock(); };
     s.present = [this] { present(); };
     return s;
@@ -115,8 +134,14 @@ void DesktopPlatform::setPaused(engine::Engine& engine, bool paused) {
 }
 
 bool DesktopPlatform::pumpEvents(engine::Engine& engine) {
+    // A video covers the game: what is held when it comes up is let go, and keys and
+    // buttons pressed during it do not steer or start a run behind it.
+    const bool adUp = videoAds_->overlay() != nullptr;
+    if (adUp && !adWasUp_) input_->releaseAll();
+    adWasUp_ = adUp;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (adUp && gamePress(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 return false;

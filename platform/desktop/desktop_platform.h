@@ -1,10 +1,15 @@
 #pragma once
-// The desktop backend: a window with the renderer, SDL input, SDL2_mixer audio and the file
-// analytics, and the loop that steps the engine once per displayed frame at the boot
-// object's target frame rate. Losing focus or being minimised pauses the engine (the profile
-// saves on that notice) until the window comes back; closing the window quits cleanly.
+// The desktop backend: a window with the renderer, SDL input, SDL2_mixer audio, the file
+// analytics, HTTP through libcurl, the ad simulator as the video ad SDK and the app-store
+// stand-in, and the loop that steps the engine once per displayed frame at the boot object's
+// target frame rate. Losing focus or being minimised pauses the engine (the profile saves on
+// that notice) until the window comes back; closing the window quits cleanly. While an ad
+// card is up the keyboard and the gamepad do not reach the game under it.
 
 #include "engine/engine.h"
+#include "platform/desktop/ad_simulator.h"
+#include "platform/desktop/curl_http_client.h"
+#include "platform/desktop/desktop_app_store.h"
 #include "platform/desktop/file_analytics.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/desktop/imgui_overlay.h"
@@ -27,6 +32,7 @@ public:
         std::filesystem::path dataFolder;  // analytics file
         /// Draws the debug overlay (and lets it take the pointer over its buttons).
         bool debugOverlay = false;
+        AdSimulator::Options ads;
     };
     /// Opens the window (SDL video must be initialised); null with `error` when it cannot.
     static std::unique_ptr<DesktopPlatform> open(const Options& options, std::string& error);
@@ -47,6 +53,7 @@ public:
 
     SdlAudio& audio() { return *audio_; }
     GlWindow& window() { return *window_; }
+    AdSimulator& videoAds() { return *videoAds_; }
 
 private:
     DesktopPlatform() = default;
@@ -60,6 +67,10 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<FileAnalytics> analytics_;
+    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<AdSimulator> videoAds_;
+    DesktopAppStore appStore_;
+    bool adWasUp_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ImguiOverlay> overlay_;
     bool wantOverlay_ = false;

@@ -29,8 +29,8 @@ protected:
         sim.removeListener(&listener);
         EngineTest::TearDown();
     }
-    engine::ui::Button* skip() {
-        engine::Transform* t = sim.overlay() ? sim.overlay()->transform().find("Skip") : nullptr;
+    engine::ui::Button* closeButton() {
+        engine::Transform* t = sim.overlay() ? sim.overlay()->transform().find("Close") : nullptr;
         return t ? t->gameObject().getComponent<engine::ui::Button>() : nullptr;
     }
     std::string countdown() {
@@ -75,12 +75,12 @@ TEST_F(AdSimulatorTest, AnAdRunsOutFinishedOnRealTimeThenTheNextLoads) {
     EXPECT_TRUE(sim.isReady());
 }
 
-TEST_F(AdSimulatorTest, TheSkipControlEndsItSkipped) {
+TEST_F(AdSimulatorTest, TheCloseButtonEndsItSkipped) {
     step(61);
     sim.show();
-    ASSERT_NE(skip(), nullptr);
+    ASSERT_NE(closeButton(), nullptr);
     step(30);
-    EXPECT_TRUE(skip()->click());
+    EXPECT_TRUE(closeButton()->click());
     EXPECT_EQ(listener.ends,
               (std::vector<std::pair<std::string, AdResult>>{
                   {std::string(AdSimulator::kDefaultPlacement), AdResult::Skipped}}));
@@ -97,11 +97,43 @@ TEST_F(AdSimulatorTest, TheAdCoversTheScreenAndSurvivesSceneLoads) {
     const engine::Vec2 screen{1280.f, 720.f};
     EXPECT_TRUE(engine::ui::isOverUI(world(), {5.f, 5.f}, screen));
     EXPECT_TRUE(engine::ui::isOverUI(world(), {640.f, 360.f}, screen));
-    auto rect = engine::ui::screenRectOf(skip()->gameObject(), screen);
+    auto rect = engine::ui::screenRectOf(closeButton()->gameObject(), screen);
     ASSERT_TRUE(rect);
-    EXPECT_GT(rect->min.x, 640.f);  // the skip control sits at the top right
+    EXPECT_GT(rect->min.x, 640.f);  // the close button sits at the top right
     EXPECT_GT(rect->min.y, 360.f);
 }
+
+struct SettingCase {
+    const char* name;
+    const char* value;  // null: not set
+    bool off;
+    bool warned;
+
+    friend void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AdSimulatorSetting : public AdSimulatorTest,
+                           public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(AdSimulatorSetting, OffMeansNothingIsEverReadyAndAnythingElseKeepsTheAdsOn) {
+    const SettingCase& c = GetParam();
+    if (c.value) engine->app().setSetting(std::string(AdSimulator::kSetting), c.value);
+    sim.initialize("game");
+    step(120);
+    EXPECT_EQ(sim.switchedOff(), c.off);
+    EXPECT_EQ(sim.isReady("Rewarded_Android"), !c.off);
+    EXPECT_EQ(logs.count(engine::log::Level::Warning, AdSimulator::kSetting) > 0, c.warned);
+    sim.show("Rewarded_Android");
+    EXPECT_EQ(sim.overlay() == nullptr, c.off);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AdSimulatorSetting,
+                         ::testing::Values(SettingCase{"NotSet", nullptr, false, false},
+                                           SettingCase{"On", "on", false, false},
+                                           SettingCase{"Off", "off", true, false},
+                                           SettingCase{"Unknown", "maybe", false, true},
+                                           SettingCase{"OffInCapitals", "OFF", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdSimulatorTest, ShowingWhatIsNotReadyFails) {
     sim.show("Rewarded_Android");
@@ -133,7 +165,7 @@ TEST_F(AdSimulatorTest, RewardedVideosOfTheGamePayOnlyWhenWatched) {
     int paid = 0;
     Ads::Instance()->ShowRewardedAd([&](bool earned) { paid += earned; }, "");
     step(30);
-    skip()->click();
+    closeButton()->click();
     step(130);
     EXPECT_EQ(paid, 0);
     Ads::Instance()->ShowRewardedAd([&](bool earned) { paid += earned; }, "");
