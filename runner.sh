@@ -8,6 +8,10 @@
 #   bash runner.sh tsan                    the tests of threaded code under ThreadSanitizer
 #   bash runner.sh bench [filter]          build and run the benchmarks
 #   bash runner.sh fuzz [SECONDS]          build the fuzz targets and run each for SECONDS (60)
+#   bash runner.sh web [--host ADDRESS] [--port PORT]
+#                                          build the game for the browser and serve it
+#                                          (127.0.0.1:8080 unless told otherwise)
+#   bash runner.sh web-test                build it and play it in headless chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,9 +26,13 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# What the web build and its browser tests need besides: Emscripten, and Debian's source
+# packages of the libraries it compiles (dpkg-dev unpacks them); the tests drive chromium.
+WEB_PACKAGES=(emscripten dpkg-dev nodejs npm chromium)
+
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -40,6 +48,11 @@ install_missing() {
 build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+}
+
+# The browser tests' own npm packages, as the lock file pins them.
+web_test_packages() {
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 
 # Seeds for the fuzz targets: the shipped content (each resource kind behind the byte that
@@ -121,8 +134,19 @@ case "$command" in
     build fuzz
     fuzz "${1:-60}"
     ;;
+  web)
+    install_missing "${WEB_PACKAGES[@]}"
+    build web
+    exec node platform/web/serve.mjs build-web/site "$@"
+    ;;
+  web-test)
+    install_missing "${WEB_PACKAGES[@]}"
+    build web
+    web_test_packages
+    (cd tests/web && node --test --test-concurrency=1 .)
+    ;;
   *)
-    echo "usage: bash runner.sh play|test|sanitize|tsan|bench|fuzz" >&2
+    echo "usage: bash runner.sh play|test|sanitize|tsan|bench|fuzz|web|web-test" >&2
     exit 2
     ;;
 esac
