@@ -19,7 +19,12 @@ export const PHONE = { width: 360, height: 640, ratio: 3 };
 export async function startSite(port = 0) {
   const server = await serve({ root: SITE, host: '127.0.0.1', port });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { server, url, port: server.address().port, stop: () => new Promise((done) => server.close(done)) };
+  // Stopping drops the browser's open connections too, so that nothing more is served.
+  const stop = () => new Promise((done) => {
+    server.close(done);
+    server.closeAllConnections();
+  });
+  return { server, url, port: server.address().port, stop };
 }
 
 /// A phone with a fresh profile of its own (storage, service worker), kept until `close`.
