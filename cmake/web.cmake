@@ -46,12 +46,15 @@ endif()
 # and the widget paths the browser tests tap by.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 runner_sources(WEB_SOURCES platform/web)
+# The bot and the run session, for a level played from the page's address.
+runner_sources(WEB_HARNESS_SOURCES harness)
 set(WEB_RENDERER_SOURCES)
 foreach(file renderer world_renderer ui_renderer quad_batch font texture_cache particle_field
              text_drawing toast_drawing gl_program motion)
   list(APPEND WEB_RENDERER_SOURCES ${CMAKE_SOURCE_DIR}/platform/desktop/${file}.cpp)
 endforeach()
-add_executable(runner_web ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${WEB_SOURCES} ${WEB_RENDERER_SOURCES}
+add_executable(runner_web ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${WEB_SOURCES} ${WEB_HARNESS_SOURCES}
+               ${WEB_RENDERER_SOURCES}
                ${CMAKE_SOURCE_DIR}/platform/headless/widget_path.cpp)
 set_target_properties(runner_web PROPERTIES OUTPUT_NAME runner
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)

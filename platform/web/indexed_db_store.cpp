@@ -27,7 +27,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_store_loaded(void* store, const char* k
 
 namespace platform::web {
 
-IndexedDbStore::IndexedDbStore() {
+IndexedDbStore::IndexedDbStore(Keep keep) : inBrowser_(keep == Keep::InBrowser) {
+    if (!inBrowser_) return;
     web_store_load(this);
     if (std::string_view problem = savingProblem(); !problem.empty())
         engine::log::error("Progress is not kept in this browser: {}", problem);
@@ -55,6 +56,7 @@ void IndexedDbStore::loaded(std::string_view key, char type, double number,
 }
 
 std::string_view IndexedDbStore::savingProblem() const {
+    if (!inBrowser_) return {};
     if (char* problem = web_store_problem()) {
         problem_ = problem;
         std::free(problem);
@@ -71,9 +73,9 @@ const IndexedDbStore::Value* IndexedDbStore::find(std::string_view key) const {
 
 void IndexedDbStore::put(std::string_view key, Value value) {
     std::string name(key);
-    if (value.type == 's')
+    if (inBrowser_ && value.type == 's')
         web_store_put_bytes(name.c_str(), value.s.data(), value.s.size());
-    else
+    else if (inBrowser_)
         web_store_put_number(name.c_str(), value.type,
                              value.type == 'i' ? double(value.i) : double(value.f));
     values_.insert_or_assign(std::move(name), std::move(value));
@@ -126,12 +128,12 @@ bool IndexedDbStore::sameValue(std::string_view a, std::string_view b) {
 void IndexedDbStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
-    web_store_delete(it->first.c_str());
+    if (inBrowser_) web_store_delete(it->first.c_str());
     values_.erase(it);
 }
 
 void IndexedDbStore::deleteAll() {
-    web_store_clear();
+    if (inBrowser_) web_store_clear();
     values_.clear();
 }
 

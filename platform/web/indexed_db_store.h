@@ -17,8 +17,11 @@ namespace platform::web {
 
 class IndexedDbStore final : public engine::KeyValueStore {
 public:
-    /// Takes the records the page has read.
-    IndexedDbStore();
+    /// Where the values are kept: the browser's database, or (for a run that must leave the
+    /// player's progress alone) this page's memory only.
+    enum class Keep { InBrowser, InMemory };
+    /// Takes the records the page has read (none in memory).
+    explicit IndexedDbStore(Keep keep = Keep::InBrowser);
     ~IndexedDbStore() override;
     IndexedDbStore(const IndexedDbStore&) = delete;
     IndexedDbStore& operator=(const IndexedDbStore&) = delete;
@@ -50,6 +53,7 @@ private:
     void put(std::string_view key, Value value);
     const Value* find(std::string_view key) const;
 
+    bool inBrowser_;
     std::map<std::string, Value, std::less<>> values_;
     mutable std::string problem_;
 };

@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,6 +24,18 @@ EM_JS(void, web_show_problem, (const char* text), {
         status.textContent = UTF8ToString(text);
         status.hidden = false;
     }
+});
+
+EM_JS(char*, web_page_parameter, (const char* name), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return value === null ? 0 : allocateUTF8(value);
+});
+
+EM_JS(void, web_show_run, (const char* json), {
+    var text = UTF8ToString(json);
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.dataset.run = text;
+    console.log(text);
 });
 
 }  // namespace
@@ -51,6 +64,20 @@ namespace platform::web {
 void showProblem(std::string_view text) {
     std::string line(text);
     web_show_problem(line.c_str());
+}
+
+std::optional<std::string> pageParameter(std::string_view name) {
+    std::string key(name);
+    char* value = web_page_parameter(key.c_str());
+    if (!value) return std::nullopt;
+    std::string out(value);
+    std::free(value);
+    return out;
+}
+
+void showRunSummary(std::string_view json) {
+    std::string text(json);
+    web_show_run(text.c_str());
 }
 
 void PageStatus::drawn(engine::World& world) {

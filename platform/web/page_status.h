@@ -7,6 +7,7 @@
 
 #include "engine/world.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ namespace platform::web {
 
 /// Puts a sentence in place of the game on the page, for a browser that cannot run it.
 void showProblem(std::string_view text);
+/// The value of a parameter of the page's address ("?level=3&bot": "3" for level, "" for
+/// bot); none when it is not given.
+std::optional<std::string> pageParameter(std::string_view name);
+/// Names a finished run on the canvas (`data-run`) and in the console, as one JSON object.
+void showRunSummary(std::string_view json);
 
 class PageStatus {
 public:

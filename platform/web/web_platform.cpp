@@ -125,7 +125,8 @@ bool WebPlatform::attach(engine::Engine& engine) {
     return true;
 }
 
-void WebPlatform::run() {
+void WebPlatform::run(std::function<bool()> stepOnce) {
+    stepOnce_ = std::move(stepOnce);
     // Every animation frame of the page (the display's rate); returns at once.
     emscripten_set_main_loop_arg([](void* self) { static_cast<WebPlatform*>(self)->frame(); },
                                  this, 0, EM_FALSE);
@@ -182,7 +183,12 @@ void WebPlatform::frame() {
     nextStep_ = lastStep_ > 0.0 ? std::max(nextStep_ + budget, now) : now + budget;
     lastStep_ = now;
     refreshSizes();
-    engine_->step();
+    if (!stepOnce_) {
+        engine_->step();
+    } else if (!stepOnce_()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
     status_.drawn(engine_->world());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/web/web_input.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,9 @@ public:
     /// Makes the renderer for the engine (its resources); false when WebGL cannot draw it.
     bool attach(engine::Engine& engine);
     /// Steps the engine on every animation frame from now on, until it quits; returns at once.
-    void run();
+    /// `stepOnce`, when given, makes each step instead (a run session), and ends the loop by
+    /// answering false.
+    void run(std::function<bool()> stepOnce = {});
 
     // From the page's events.
     void pageShown(bool shown);
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<BrowserLinks> links_;
     std::unique_ptr<desktop::Renderer> renderer_;
     PageStatus status_;
+    std::function<bool()> stepOnce_;
     engine::Engine* engine_ = nullptr;
     engine::Vec2 drawable_{0.f};
     engine::Vec2 css_{0.f};

@@ -82,18 +82,22 @@ export async function waitWithoutScene(page, name, timeout = 60000) {
     name, { timeout, polling: 100 });
 }
 
+// In the page: the game's answer, once it runs.
+function widgetCentre(path) {
+  const game = window.Module;
+  return game && game.calledRun ? game.ccall('runner_widget_centre', 'string', ['string'], [path]) : null;
+}
+
 /// Where the widget at `path` is shown, in CSS pixels; null while it is not.
 export async function widget(page, path) {
-  const at = await page.evaluate((p) => window.Module.ccall('runner_widget_centre', 'string', ['string'], [p]), path);
+  const at = await page.evaluate(widgetCentre, path);
   if (!at) return null;
   const [x, y] = at.split(' ').map(Number);
   return { x, y };
 }
 
 export async function waitForWidget(page, path, timeout = 30000) {
-  const handle = await page.waitForFunction(
-    (p) => window.Module.ccall('runner_widget_centre', 'string', ['string'], [p]), path,
-    { timeout, polling: 100 });
+  const handle = await page.waitForFunction(widgetCentre, path, { timeout, polling: 100 });
   const [x, y] = (await handle.jsonValue()).split(' ').map(Number);
   return { x, y };
 }
