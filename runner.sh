@@ -26,9 +26,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
-# What the web build and its browser tests need besides: Emscripten, and Debian's source
-# packages of the libraries it compiles (dpkg-dev unpacks them); the tests drive chromium.
-WEB_PACKAGES=(emscripten dpkg-dev nodejs npm chromium)
+# What the web build and its browser tests need besides: Emscripten (it brings Node.js), and
+# Debian's source packages of the libraries it compiles (dpkg-dev unpacks them); the tests
+# drive chromium. npm comes with some Node.js builds and conflicts with Debian's package then.
+WEB_PACKAGES=(emscripten dpkg-dev chromium)
 
 install_missing() {
   local missing=()
@@ -52,6 +53,7 @@ build() {
 
 # The browser tests' own npm packages, as the lock file pins them.
 web_test_packages() {
+  command -v npm >/dev/null || install_missing npm
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 
