@@ -9,6 +9,10 @@
 #   bash runner.sh bench [filter]          build and run the benchmarks
 #   bash runner.sh fuzz [SECONDS]          run each fuzz target (of the sanitizer build) for SECONDS (60)
 #   bash runner.sh package                 build the Debian package and check it (lintian)
+#   bash runner.sh web [--host ADDRESS] [--port PORT]
+#                                          build the game for the browser and serve it
+#                                          (127.0.0.1:8080 unless told otherwise)
+#   bash runner.sh web-test                build it and play it in headless chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,6 +29,11 @@ PACKAGES=(
 # What the package command needs besides: CPack's dependency list (dpkg-shlibdeps, file) and
 # the checkers of the package, its menu entry and its AppStream metadata.
 PACKAGE_TOOLS=(dpkg-dev file lintian desktop-file-utils appstream)
+
+# What the web build and its browser tests need besides: Emscripten (it brings Node.js), and
+# Debian's source packages of the libraries it compiles (dpkg-dev unpacks them); the tests
+# drive chromium. npm comes with some Node.js builds and conflicts with Debian's package then.
+WEB_PACKAGES=(emscripten dpkg-dev chromium)
 
 # Installs those of the given Debian packages (the PACKAGES list when none are given) that
 # are missing.
@@ -47,6 +56,12 @@ install_missing() {
 build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
+}
+
+# The browser tests' own npm packages, as the lock file pins them.
+web_test_packages() {
+  command -v npm >/dev/null || install_missing npm
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 
 # Seeds for the fuzz targets: the shipped content (each resource kind behind the byte that
@@ -147,8 +162,19 @@ case "$command" in
     build default
     package
     ;;
+  web)
+    install_missing "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    build web
+    exec node platform/web/serve.mjs build-web/site "$@"
+    ;;
+  web-test)
+    install_missing "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+    build web
+    web_test_packages
+    (cd tests/web && node --test --test-concurrency=1 .)
+    ;;
   *)
-    echo "usage: bash runner.sh play|test|sanitize|tsan|bench|fuzz|package" >&2
+    echo "usage: bash runner.sh play|test|sanitize|tsan|bench|fuzz|package|web|web-test" >&2
     exit 2
     ;;
 esac

@@ -12,7 +12,8 @@
 // number) resumes in the next frame, like nextFrame(), never in the frame it began in, so a
 // routine that waits in a loop cannot hold a frame up.
 
-#include <coroutine>
+#include "engine/coroutine.h"
+
 #include <cstdint>
 #include <functional>
 #include <utility>

@@ -5,7 +5,10 @@
 #include "engine/safe_json.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <string>
 
 namespace Tamsel {
 
@@ -47,11 +50,22 @@ std::optional<float> VersionNumber(std::string_view version) {
             return std::nullopt;
     }
     if (!anyDigit || points > 1) return std::nullopt;
+#if defined(__EMSCRIPTEN__)
+    // That tool chain's libc++ reads no floating-point number with from_chars. The text is
+    // known to be digits with at most one point by now, which strtof reads the same way.
+    const std::string text(version);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+#else
     float value = 0.f;
     auto [end, ec] = std::from_chars(version.data(), version.data() + version.size(), value,
                                      std::chars_format::fixed);
     if (ec != std::errc() || end != version.data() + version.size()) return std::nullopt;
     return value;
+#endif
 }
 
 }  // namespace Tamsel

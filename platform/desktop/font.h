@@ -2,7 +2,7 @@
 // DejaVu Sans baked once into a signed-distance atlas (stb_truetype), so one texture draws
 // crisp letters at every size, with an outline, on screens and in the world.
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,8 @@
 #pragma once
-// A linked GLSL program and the lookup of its uniforms.
+// A linked GLSL program and the lookup of its uniforms. Sources start after the version
+// line, which the program puts before them (kShaderPreamble).
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <string>
 

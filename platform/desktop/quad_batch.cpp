@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxQuads = 4096;
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -30,7 +30,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vExtra;

@@ -95,7 +95,10 @@ void Renderer::draw(engine::Engine& engine, engine::Vec2 size) {
     ui_->draw();
     toast_->draw(*batch_, engine.toasts(), size);
     glDisable(GL_BLEND);
+#if !defined(__EMSCRIPTEN__)
+    // The browser build has no debug overlay.
     if (overlay_) overlay_->draw(engine.world(), size);
+#endif
 }
 
 void Renderer::follow(engine::Engine& engine) {

@@ -2,7 +2,7 @@
 // Pictures by resource path ("Textures/Road" -> content/Textures/Road.png), uploaded once.
 // A missing or unreadable picture is logged once and draws as plain white.
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <map>
 #include <string>

@@ -33,7 +33,7 @@ constexpr float kBackdropOrder = 1e6f;
 // Light and fog are worked out per vertex (directional light on flat-faced shapes loses
 // nothing), so that a pixel costs a texture read and two blends: the software renderer
 // spends its time on pixels.
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -72,7 +72,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vLight;
 in float vFog;
 in vec2 vUv0;
@@ -93,7 +93,7 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
 out vec3 vRay;
 void main() {
@@ -105,7 +105,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;

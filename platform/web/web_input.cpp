@@ -1,0 +1,218 @@
+#include "platform/web/web_input.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+namespace platform::web {
+
+using engine::Key;
+using engine::Vec2;
+
+namespace {
+
+bool keyOf(std::string_view code, Key& out) {
+    if (code == "ArrowLeft" || code == "KeyA") out = Key::Left;
+    else if (code == "ArrowRight" || code == "KeyD") out = Key::Right;
+    else if (code == "ArrowUp") out = Key::Up;
+    else if (code == "ArrowDown") out = Key::Down;
+    else if (code == "Space") out = Key::Space;
+    else if (code == "Escape") out = Key::Escape;
+    else if (code == "Enter" || code == "NumpadEnter") out = Key::Enter;
+    else return false;
+    return true;
+}
+
+Vec2 at(long x, long y) {
+    return {float(x), float(y)};
+}
+
+// Answering true keeps the browser from acting on the event too (scrolling, zooming, the
+// mouse events it would make up from a touch).
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto* input = static_cast<WebInput*>(self);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        int id = int(t.identifier);
+        Vec2 p = at(t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) input->fingerDown(id, p);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) input->fingerMoved(id, p);
+        else input->fingerUp(id, p);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto* input = static_cast<WebInput*>(self);
+    Vec2 p = at(e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        input->mouseMoved(p);
+        return EM_FALSE;
+    }
+    if (e->button != 0) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) input->mouseDown(p);
+    else input->mouseUp(p);
+    return EM_TRUE;
+}
+
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
+    return static_cast<WebInput*>(self)->key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN,
+                                             e->repeat);
+}
+
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebInput*>(self)->releaseAll();
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebInput::WebInput(const char* canvasSelector) : canvas_(canvasSelector) {
+    emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(canvas_, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, onTouch);
+    emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(canvas_, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(canvas_, this, EM_TRUE, onMouse);
+    // A drag that leaves the picture lets go there.
+    emscripten_set_mouseleave_callback(canvas_, this, EM_TRUE, onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onBlur);
+}
+
+WebInput::~WebInput() {
+    for (auto* set : {emscripten_set_touchstart_callback_on_thread,
+                      emscripten_set_touchmove_callback_on_thread,
+                      emscripten_set_touchend_callback_on_thread,
+                      emscripten_set_touchcancel_callback_on_thread})
+        set(canvas_, nullptr, EM_TRUE, nullptr, EM_CALLBACK_THREAD_CONTEXT_CALLING_THREAD);
+    for (auto* set : {emscripten_set_mousedown_callback_on_thread,
+                      emscripten_set_mousemove_callback_on_thread,
+                      emscripten_set_mouseup_callback_on_thread,
+                      emscripten_set_mouseleave_callback_on_thread})
+        set(canvas_, nullptr, EM_TRUE, nullptr, EM_CALLBACK_THREAD_CONTEXT_CALLING_THREAD);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::setSizes(Vec2 css, Vec2 drawable, float dpi, engine::Vec4 safeArea) {
+    css_ = glm::max(css, Vec2(1.f));
+    drawable_ = glm::max(drawable, Vec2(1.f));
+    dpi_ = dpi;
+    safeArea_ = safeArea;
+}
+
+Vec2 WebInput::toPixels(Vec2 css) const {
+    Vec2 scale = drawable_ / css_;
+    return {css.x * scale.x, drawable_.y - css.y * scale.y};
+}
+
+engine::Touch* WebInput::findTouch(int id) {
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [id](const engine::Touch& t) { return t.fingerId == id; });
+    return it == touches_.end() ? nullptr : &*it;
+}
+
+void WebInput::fingerDown(int id, Vec2 css) {
+    Vec2 p = toPixels(css);
+    if (!findTouch(id) && touches_.size() < size_t(engine::InputState::kMaxTouches))
+        touches_.push_back({id, p, engine::Touch::Phase::Began});
+    if (primaryFinger_ < 0 && !mouseHeld_) {
+        primaryFinger_ = id;
+        pointerPressed_ = true;
+        pointer_ = p;
+    }
+}
+
+void WebInput::fingerMoved(int id, Vec2 css) {
+    Vec2 p = toPixels(css);
+    if (engine::Touch* t = findTouch(id)) {
+        t->position = p;
+        t->phase = engine::Touch::Phase::Moved;
+    }
+    if (id == primaryFinger_) pointer_ = p;
+}
+
+void WebInput::fingerUp(int id, Vec2 css) {
+    Vec2 p = toPixels(css);
+    if (engine::Touch* t = findTouch(id)) {
+        t->position = p;
+        t->phase = engine::Touch::Phase::Ended;
+    }
+    if (id == primaryFinger_) {
+        pointer_ = p;
+        primaryFinger_ = -1;
+        pointerReleased_ = true;
+    }
+}
+
+void WebInput::mouseDown(Vec2 css) {
+    if (primaryFinger_ >= 0) return;
+    pointer_ = toPixels(css);
+    if (!mouseHeld_) pointerPressed_ = true;
+    mouseHeld_ = true;
+}
+
+void WebInput::mouseMoved(Vec2 css) {
+    if (primaryFinger_ < 0) pointer_ = toPixels(css);
+}
+
+void WebInput::mouseUp(Vec2 css) {
+    if (!mouseHeld_) return;
+    pointer_ = toPixels(css);
+    pointerReleased_ = true;
+    mouseHeld_ = false;
+}
+
+bool WebInput::key(std::string_view code, bool down, bool repeat) {
+    Key k;
+    if (!keyOf(code, k)) return false;
+    if (repeat) return true;
+    if (down && !keys_[size_t(k)]) pressed_[size_t(k)] = true;
+    keys_[size_t(k)] = down;
+    return true;
+}
+
+void WebInput::releaseAll() {
+    if (mouseHeld_ || primaryFinger_ >= 0) pointerReleased_ = true;
+    mouseHeld_ = false;
+    primaryFinger_ = -1;
+    touches_.clear();
+    keys_ = {};
+}
+
+void WebInput::poll(engine::InputState& state) {
+    state.screenSize = drawable_;
+    state.dpi = dpi_;
+    state.safeArea = safeArea_;
+    bool held = mouseHeld_ || primaryFinger_ >= 0;
+    // A press and release within one frame shows as one held frame, released in the next.
+    bool tap = pointerPressed_ && pointerReleased_ && !held;
+    state.pointerHeld = held || tap;
+    state.pointerPressed = pointerPressed_;
+    state.pointerReleased = pointerReleased_ && !tap;
+    state.pointerPosition = pointer_;
+    pointerPressed_ = false;
+    pointerReleased_ = tap;
+
+    state.touchCount = int(touches_.size());
+    for (size_t i = 0; i < touches_.size(); ++i) state.touches[i] = touches_[i];
+    // Phases move on: a new touch is stationary next frame, an ended one is gone.
+    std::erase_if(touches_, [](const engine::Touch& t) {
+        return t.phase == engine::Touch::Phase::Ended;
+    });
+    for (auto& t : touches_) t.phase = engine::Touch::Phase::Stationary;
+
+    for (size_t k = 0; k < size_t(Key::Count); ++k) {
+        state.keyHeld[k] = keys_[k] || pressed_[k];
+        state.keyDown[k] = pressed_[k];
+    }
+    pressed_ = {};
+}
+
+}  // namespace platform::web

@@ -1,0 +1,63 @@
+#pragma once
+// Player input from the page: touch is the primary pointer (the first finger down drags and
+// taps, every finger is a touch), the mouse stands in for it on a computer, and the arrow
+// keys (or A and D), space, escape and enter are the game's keys. Positions arrive in CSS
+// pixels of the canvas and become picture pixels with the origin at the bottom left. Presses
+// shorter than a frame are still seen for one frame.
+
+#include "engine/input.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace platform::web {
+
+class WebInput final : public engine::InputSource {
+public:
+    /// Listens on the canvas (pointer) and the window (keys).
+    explicit WebInput(const char* canvasSelector);
+    ~WebInput() override;
+    WebInput(const WebInput&) = delete;
+    WebInput& operator=(const WebInput&) = delete;
+
+    /// Sizes for turning CSS positions into picture pixels, and the safe area in pixels.
+    void setSizes(engine::Vec2 css, engine::Vec2 drawable, float dpi, engine::Vec4 safeArea);
+    /// Releases everything held (the page went away or lost focus).
+    void releaseAll();
+
+    void poll(engine::InputState& state) override;
+
+    // From the page's events.
+    void fingerDown(int id, engine::Vec2 css);
+    void fingerMoved(int id, engine::Vec2 css);
+    void fingerUp(int id, engine::Vec2 css);
+    void mouseDown(engine::Vec2 css);
+    void mouseMoved(engine::Vec2 css);
+    void mouseUp(engine::Vec2 css);
+    /// True when `code` (a KeyboardEvent code) is one of the game's keys.
+    bool key(std::string_view code, bool down, bool repeat);
+
+private:
+    using Keys = std::array<bool, size_t(engine::Key::Count)>;
+    engine::Vec2 toPixels(engine::Vec2 css) const;
+    engine::Touch* findTouch(int id);
+
+    const char* canvas_;
+    engine::Vec2 css_{1.f};
+    engine::Vec2 drawable_{1.f};
+    float dpi_ = 96.f;
+    engine::Vec4 safeArea_{0.f};
+
+    bool mouseHeld_ = false;
+    bool pointerPressed_ = false;
+    bool pointerReleased_ = false;
+    engine::Vec2 pointer_{0.f};
+    std::vector<engine::Touch> touches_;
+    int primaryFinger_ = -1;
+
+    Keys keys_{};
+    Keys pressed_{};
+};
+
+}  // namespace platform::web
