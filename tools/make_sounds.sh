@@ -146,7 +146,7 @@ loop() {
     sox -D "$work/$name-mix.wav" "$work/$name-tail.wav" trim "${n}s"
     sox -D -m -v 1 "$work/$name-head.wav" -v 1 "$work/$name-tail.wav" "$work/$name-loop.wav" \
         trim 0 "${n}s"
-    sox -D "$work/$name-loop.wav" -C 1 "$music/$name.ogg" gain -n -6
+    sox -R -D "$work/$name-loop.wav" -C 1 "$music/$name.ogg" gain -n -6
 }
 
 # home: a calm loop for the menus, 84 beats a minute, eight bars of C, Am, F and G: a soft
@@ -186,24 +186,26 @@ r_hat() { sox -R -D "${MONO[@]}" -n "$1" synth "$(ms 50)s" whitenoise vol 0.4 hi
 r_bass() { voice "$1" "$2" "$2" square "$3" vol 0.5 lowpass 700 fade q 0.003 "${2}s" 0.2; }
 r_arp() { voice "$1" "$2" "$2" pluck "$3" vol 0.5 highpass 300 fade q 0.001 "${2}s" 0.09; }
 r_lead() { voice "$1" "$2" "$2" square "$3" vol 0.3 lowpass 2400 fade q 0.004 "${2}s" 0.14; }
-bar() { local n; for n in "$@"; do printf '%s %s ' "$n" "$n"; done; }  # eighths in pairs
-# shellcheck disable=SC2046,SC2086  # the bars are lists of notes
-{
-four="k k k k"
-track run_kick "$BEAT" r_kick $four $four $four $four $four $four $four $four
-track run_clap "$BEAT" r_clap $(for _ in 1 2 3 4 5 6 7 8; do echo - c - c; done)
-track run_hat $(( BEAT / 2 )) r_hat $(for _ in $(seq 32); do echo - h; done)
-track run_bass $(( BEAT / 2 )) r_bass $(for root in A1 A1 F1 F1 C2 C2 G1 G1; do
-    o=$(( ${root: -1} + 1 )); r=${root%?}; echo "$root $r$o $root $r$o $root $r$o $root $r$o"; done)
+repeat() { local i; for (( i = 0; i < $1; ++i )); do echo "${@:2}"; done; }  # N times the words
+pump() { repeat 4 "$1$2" "$1$(( $2 + 1 ))"; }  # a bar of eighths: the root, then an octave up
 arp_am="A4 C5 E5 A5 E5 C5 A4 C5 A4 C5 E5 A5 E5 C5 A4 E4"
 arp_f="F4 A4 C5 F5 C5 A4 F4 A4 F4 A4 C5 F5 C5 A4 F4 C4"
 arp_c="C5 E5 G5 C6 G5 E5 C5 E5 C5 E5 G5 C6 G5 E5 C5 G4"
 arp_g="G4 B4 D5 G5 D5 B4 G4 B4 G4 B4 D5 G5 D5 B4 G4 D4"
+# shellcheck disable=SC2046  # the words of repeat and pump are notes
+track run_kick "$BEAT" r_kick $(repeat 32 k)
+# shellcheck disable=SC2046
+track run_clap "$BEAT" r_clap $(repeat 8 - c - c)
+# shellcheck disable=SC2046
+track run_hat $(( BEAT / 2 )) r_hat $(repeat 32 - h)
+# shellcheck disable=SC2046
+track run_bass $(( BEAT / 2 )) r_bass $(pump A 1) $(pump A 1) $(pump F 1) $(pump F 1) \
+    $(pump C 2) $(pump C 2) $(pump G 1) $(pump G 1)
+# shellcheck disable=SC2086  # the arpeggios are lists of notes
 track run_arp $(( BEAT / 4 )) r_arp $arp_am $arp_am $arp_f $arp_f $arp_c $arp_c $arp_g $arp_g
 track run_lead $(( BEAT / 2 )) r_lead E5 - E5 D5 C5 - A4 - C5 - D5 - E5 - - - \
     F5 - F5 E5 D5 - C5 - A4 - C5 - D5 - - - E5 - E5 D5 C5 - G4 - C5 - D5 - E5 - G5 - \
     D5 - D5 C5 B4 - G4 - B4 - C5 - D5 - E5 -
-}
 stereo run_kick 0.45 0.7 0.7
 stereo run_clap 2.6 0.6 0.75 pad 0 1 reverb 30 50 40
 stereo run_hat 0.8 0.45 0.8
