@@ -101,13 +101,16 @@ const MusicLoop& SdlAudio::musicLoop(const std::filesystem::path& file) {
         // A loop takes tens of milliseconds to decode: not on the game's thread.
         decoders_.emplace_back([decoded = slot.get(), key, channels] {
             decoded->chunk = Mix_LoadWAV(key.c_str());
-            if (!decoded->chunk) {
+            if (decoded->chunk) {
+                decoded->loop.samples = reinterpret_cast<const int16_t*>(decoded->chunk->abuf);
+                decoded->loop.frames =
+                    decoded->chunk->alen / (sizeof(int16_t) * size_t(channels));
+                decoded->loop.ready.store(true, std::memory_order_release);
+            } else {
                 engine::log::error("Music '{}' could not be loaded: {}", key, Mix_GetError());
-                return;
             }
-            decoded->loop.samples = reinterpret_cast<const int16_t*>(decoded->chunk->abuf);
-            decoded->loop.frames = decoded->chunk->alen / (sizeof(int16_t) * size_t(channels));
-            decoded->loop.ready.store(true, std::memory_order_release);
+            // SDL keeps its error text per thread; this thread is not one of SDL's own.
+            SDL_TLSCleanup();
         });
     }
     return slot->loop;
