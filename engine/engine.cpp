@@ -15,6 +15,10 @@ Engine* gCurrentEngine = nullptr;
 class SilentAudio final : public AudioDevice {
 public:
     void playOneShot(const AudioClip&, float) override {}
+    void playMusic(const AudioClip&, float) override {}
+    void setMusicVolume(float) override {}
+    void stopMusic() override {}
+    void pauseAll(bool) override {}
 };
 
 class MemoryStore final : public KeyValueStore {

@@ -1,5 +1,7 @@
 #include "meta/settings.h"
 
+#include "meta/music_player.h"
+
 ENGINE_REGISTER_COMPONENT(UserSettings, "UserSettings");
 
 namespace {
@@ -35,6 +37,7 @@ float Settings::musicVolume() {
 }
 void Settings::musicVolume(float value) {
     store().setFloat("musicVolume", value);
+    MusicPlayer::SettingsChanged();
 }
 
 bool Settings::isHapticsOn() {
@@ -80,6 +83,7 @@ bool UserSettings::MusicOn() const {
 }
 void UserSettings::MusicOn(bool value) {
     setSwitch("MusicOn", value);
+    MusicPlayer::SettingsChanged();
 }
 bool UserSettings::VibrateOn() const {
     return getSwitch("VibrateOn");

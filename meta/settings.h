@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings: single keys of the key-value store, read and written on every
-// access with no cache. "Inverted" switches store 0 when the feature is on.
+// access with no cache. "Inverted" switches store 0 when the feature is on. The music
+// follows a new music volume or "MusicOn" as soon as it is stored.
 
 #include "base/singleton.h"
 

@@ -2,16 +2,46 @@
 
 namespace platform::headless {
 
+namespace {
+
+PlayedSound heard(const engine::AudioClip& clip, std::string_view folder, float volume) {
+    std::string_view name = clip.name;
+    if (name.starts_with(folder)) name.remove_prefix(folder.size());
+    return {std::string(name), volume, engine::Engine::exists() ? engine::time().frameCount() : 0};
+}
+
+}  // namespace
+
 RecordedAudio::RecordedAudio() {
     // Room for the sounds of a long run, so that recording them allocates nothing in play.
     played.reserve(4096);
+    musicStarted.reserve(64);
 }
 
 void RecordedAudio::playOneShot(const engine::AudioClip& clip, float volume) {
-    std::string_view name = clip.name;
-    if (name.starts_with("Sounds/")) name.remove_prefix(7);
-    played.push_back(
-        {std::string(name), volume, engine::Engine::exists() ? engine::time().frameCount() : 0});
+    if (paused) return;
+    played.push_back(heard(clip, "Sounds/", volume));
+}
+
+void RecordedAudio::playMusic(const engine::AudioClip& loop, float volume) {
+    PlayedSound start = heard(loop, "Music/", volume);
+    if (start.name != music) {
+        music = start.name;
+        musicStarted.push_back(std::move(start));
+    }
+    musicVolume = volume;
+}
+
+void RecordedAudio::setMusicVolume(float volume) {
+    musicVolume = volume;
+}
+
+void RecordedAudio::stopMusic() {
+    music.clear();
+}
+
+void RecordedAudio::pauseAll(bool pause) {
+    paused = pause;
 }
 
 void RecordedAnalytics::customEvent(std::string_view name,

@@ -22,11 +22,24 @@ struct PlayedSound {
     int64_t frame;
 };
 
+/// What is heard: every one-shot, and the music loop with its volume. Names are without
+/// their folder ("gem", "home").
 class RecordedAudio final : public engine::AudioDevice {
 public:
     RecordedAudio();
     void playOneShot(const engine::AudioClip& clip, float volume) override;
+    void playMusic(const engine::AudioClip& loop, float volume) override;
+    void setMusicVolume(float volume) override;
+    void stopMusic() override;
+    void pauseAll(bool paused) override;
+
     std::vector<PlayedSound> played;
+    /// Every loop started, with its volume then; a loop asked for while it plays goes on.
+    std::vector<PlayedSound> musicStarted;
+    /// The loop playing ("" when none) and its volume now.
+    std::string music;
+    float musicVolume = 0.f;
+    bool paused = false;
 };
 
 struct RecordedEvent {

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr engine::Vec2 kScreen{540.f, 960.f};
-constexpr const char* kPanel = "SettingsCanvas/SafeArea/Panel/";
+constexpr const char* kSettingsPanel = "SettingsCanvas/SafeArea/Panel/";
 
 SDL_Event mouse(Uint32 type, engine::Vec2 pixels) {
     SDL_Event e{};
@@ -73,17 +73,17 @@ protected:
 }  // namespace
 
 TEST_F(DesktopMouse, TheSettingsScreenIsUsedWithTheMouse) {
-    click(kPanel + std::string("Vibration/Switch"));
+    click(kSettingsPanel + std::string("Vibration/Switch"));
     EXPECT_FALSE(Settings::isHapticsOn());
-    click(kPanel + std::string("Consent/Switch"));
+    click(kSettingsPanel + std::string("Consent/Switch"));
     EXPECT_TRUE(Settings::isCCPA_GDPR());
 
     // The music slider dragged down to a quarter.
     auto rect = platform::headless::widgetCentre(engine->world(),
-                                                 kPanel + std::string("Music/Slider"), kScreen);
+                                                 kSettingsPanel + std::string("Music/Slider"), kScreen);
     ASSERT_TRUE(rect);
     auto* slider =
-        platform::headless::findObjectByPath(engine->world(), kPanel + std::string("Music/Slider"));
+        platform::headless::findObjectByPath(engine->world(), kSettingsPanel + std::string("Music/Slider"));
     auto placed = engine::ui::screenRectOf(*slider, kScreen);
     ASSERT_TRUE(placed);
     engine::Vec2 quarter{placed->min.x + placed->size().x * 0.25f, rect->y};

@@ -64,9 +64,9 @@ void RunTest::SetUp() {
     std::filesystem::path real = RUNNER_CONTENT_DIR;
     content.write("Scenes/Gameplay.json", readFile(real / "Scenes/Gameplay.json"));
     content.write("Scenes/Main.json", readFile(real / "Scenes/Main.json"));
-    // The scene's models and their looks come along (a test's own files win); skins and
+    // The scene's models, looks and music come along (a test's own files win); skins and
     // levels stay the test's own.
-    for (const char* folder : {"Sounds", "Models", "Materials", "Textures"})
+    for (const char* folder : {"Sounds", "Music", "Models", "Materials", "Textures"})
         std::filesystem::copy(real / folder, content.root() / folder,
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::skip_existing);
