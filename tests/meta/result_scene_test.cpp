@@ -258,6 +258,31 @@ TEST_F(ResultScreen, TheSixthOpeningFillsTheBarAndTheNewSkinComesBeforeTheChests
     EXPECT_TRUE(loaded("Home"));
 }
 
+TEST_F(ResultScreen, ARunThatPassesTheEndOfTheRoadWithoutLandingShowsTheWinPanel) {
+    // The test finish lines have no win trigger: the runner runs past their end.
+    loadRun(1);
+    game()->Play();
+    for (int i = 0; i < 1800 && !result(); ++i) step();
+    ASSERT_TRUE(result());
+    ASSERT_FALSE(game()->Finished());
+    EXPECT_TRUE(result()->winGroup->activeSelf());
+    EXPECT_FALSE(result()->loseGroup->activeSelf());
+    EXPECT_EQ(profile().Level(), 2);
+}
+
+TEST_F(ResultScreen, ALossAfterTheLandingHasBegunShowsTheLosePanel) {
+    loadRun(1);
+    game()->Play();
+    step(30);
+    game()->Land();
+    game()->Lose();
+    waitForResult(0);
+    ASSERT_TRUE(game()->Finished());
+    EXPECT_FALSE(result()->winGroup->activeSelf());
+    EXPECT_TRUE(result()->loseGroup->activeSelf());
+    EXPECT_EQ(profile().Level(), 1);
+}
+
 struct LeaveCase {
     const char* name;
     bool everySkinOwned;
