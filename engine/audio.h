@@ -19,6 +19,9 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual void playOneShot(const AudioClip& clip, float volume) = 0;
+    /// Holds every sound that is playing, and drops new ones, until released (the game's
+    /// pause); a device without sound has nothing to hold.
+    virtual void setPaused(bool paused) { (void)paused; }
 };
 
 }  // namespace engine

@@ -59,8 +59,17 @@ Mix_Chunk* SdlAudio::chunk(const std::filesystem::path& file) {
     return c;
 }
 
-void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
+void SdlAudio::setPaused(bool paused) {
+    paused_ = paused;
     if (mode_ == "silent") return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
+    if (mode_ == "silent" || paused_) return;
     Mix_Chunk* c = chunk(clip.file);
     if (!c) return;
     // The volume is set on a free channel before it plays, so no sound starts too loud.

@@ -21,6 +21,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     void playOneShot(const engine::AudioClip& clip, float volume) override;
+    void setPaused(bool paused) override;
+    bool paused() const { return paused_; }
     /// "device", "dummy" (no sound card, mixing into nothing) or "silent" (no mixer at all).
     const std::string& mode() const { return mode_; }
     /// Sounds the mixer has started playing.
@@ -30,6 +32,7 @@ private:
     Mix_Chunk* chunk(const std::filesystem::path& file);
     std::string mode_ = "silent";
     int started_ = 0;
+    bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
 };
 

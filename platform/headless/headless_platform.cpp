@@ -8,6 +8,7 @@ RecordedAudio::RecordedAudio() {
 }
 
 void RecordedAudio::playOneShot(const engine::AudioClip& clip, float volume) {
+    if (paused) return;
     std::string_view name = clip.name;
     if (name.starts_with("Sounds/")) name.remove_prefix(7);
     played.push_back(
@@ -46,6 +47,8 @@ void ScriptedInput::poll(engine::InputState& state) {
     ++frame_;
     bool wasHeld = state.pointerHeld;
     auto keysBefore = state.keyHeld;
+    state.keyNameDown = namedKey_;
+    namedKey_.clear();
     if (script) {
         script(frame_, state);
     } else {

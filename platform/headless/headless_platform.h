@@ -26,7 +26,10 @@ class RecordedAudio final : public engine::AudioDevice {
 public:
     RecordedAudio();
     void playOneShot(const engine::AudioClip& clip, float volume) override;
+    /// While paused, sounds are dropped as a device drops them.
+    void setPaused(bool p) override { paused = p; }
     std::vector<PlayedSound> played;
+    bool paused = false;
 };
 
 struct RecordedEvent {
@@ -81,12 +84,15 @@ public:
     void release();
     void holdKey(engine::Key key, bool held);
     void tapKey(engine::Key key);
+    /// A keyboard key that goes down in the next frame, by its name (what a key choice takes).
+    void pressKeyNamed(std::string name) { namedKey_ = std::move(name); }
 
 private:
     bool wantHeld_ = false;
     engine::Vec2 wantPosition_{0.f};
     std::array<bool, size_t(engine::Key::Count)> keys_{};
     std::array<bool, size_t(engine::Key::Count)> taps_{};
+    std::string namedKey_;
     int64_t frame_ = 0;
 };
 
