@@ -79,15 +79,24 @@ void PauseControl::ReleaseSounds() {
     if (engine::Engine::exists()) engine::Engine::current().audio().setPaused(false);
 }
 
+void PauseControl::HoldTime() {
+    // Whatever else gives game time back while the overlay is up (a video that ends), the
+    // run stays held; it goes on at that speed when the player resumes.
+    engine::Time& time = engine::time();
+    if (time.timeScale() != 0.f) {
+        timeScale_ = time.timeScale();
+        time.setTimeScale(0.f);
+    }
+}
+
+void PauseControl::onLateFrame() {
+    // After the frame's delayed calls, so that none of them moves the next frame on.
+    if (paused_) HoldTime();
+}
+
 void PauseControl::onFrame() {
     if (paused_) {
-        // Whatever else gives game time back while the overlay is up (a video that ends),
-        // the run stays held; it goes on at that speed when the player resumes.
-        engine::Time& time = engine::time();
-        if (time.timeScale() != 0.f) {
-            timeScale_ = time.timeScale();
-            time.setTimeScale(0.f);
-        }
+        HoldTime();
         if (PausePressed()) Resume();
         return;
     }

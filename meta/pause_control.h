@@ -30,12 +30,14 @@ public:
 protected:
     void onCreate() override;
     void onFrame() override;
+    void onLateFrame() override;
     void onPause(bool paused) override;
     void onDestroy() override;
 
 private:
     static bool CanPause();
     static bool PausePressed();
+    void HoldTime();
     void Leave();
     void ReleaseSounds();
     void StartIfRestarted();

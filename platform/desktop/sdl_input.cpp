@@ -23,6 +23,10 @@ const char* boundKeyName(engine::BoundKey b) {
 
 SdlInput::SdlInput() {
     rebind(bindings_);
+    // Game controllers, whichever way the video was started; the devices already there
+    // arrive as added devices with the first events.
+    controllerSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllerSubsystem_) engine::log::warn("No game controllers: {}", SDL_GetError());
 }
 
 void SdlInput::rebind(const engine::KeyBindings& bindings) {
@@ -71,6 +75,7 @@ bool SdlInput::keyOf(int32_t code, Key& out) const {
 
 SdlInput::~SdlInput() {
     for (auto* c : controllers_) SDL_GameControllerClose(c);
+    if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInput::setSizes(engine::Vec2 window, engine::Vec2 drawable, float dpi) {

@@ -60,6 +60,7 @@ private:
     Keys stick_{};
     Keys pressed_{};
     std::vector<_SDL_GameController*> controllers_;
+    bool controllerSubsystem_ = false;
     float stickX_ = 0.f;
     float stickY_ = 0.f;
 };
