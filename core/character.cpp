@@ -89,9 +89,10 @@ void Character::DoSwpie() {
         laneTime = bx + (num - bx) * t;
     }
 
-    // Keyboard steering is not held to the road.
-    if (in.keyHeld(engine::Key::Left)) laneTime -= frame * swipeSpeed;
-    if (in.keyHeld(engine::Key::Right)) laneTime += frame * swipeSpeed;
+    // The keys are held to the road like the drag: a key held down stops her at the edge.
+    float keys = float(in.keyHeld(engine::Key::Right)) - float(in.keyHeld(engine::Key::Left));
+    if (in.keyHeld(engine::Key::Left) || in.keyHeld(engine::Key::Right))
+        laneTime = std::clamp(laneTime + keys * frame * swipeSpeed, -roadWith, roadWith);
 
     body.setLocalPosition({laneTime, headY, body.localPosition().z});
 

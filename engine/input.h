@@ -7,10 +7,31 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
-enum class Key : uint8_t { Left, Right, Up, Down, Space, Escape, Enter, Count };
+/// The keys the game reads. Space is the jump; Pause is the key the player chose for it.
+enum class Key : uint8_t { Left, Right, Up, Down, Space, Escape, Enter, Pause, Count };
+
+/// The keys a player may move to another key of the keyboard.
+enum class BoundKey : uint8_t { Left, Right, Jump, Pause, Count };
+
+/// The keyboard key of each key that can be rebound, by the name the backend gives it
+/// ("Left", "Space", "P").
+struct KeyBindings {
+    std::array<std::string, size_t(BoundKey::Count)> names{"Left", "Right", "Space", "P"};
+
+    const std::string& operator[](BoundKey b) const { return names[size_t(b)]; }
+    std::string& operator[](BoundKey b) { return names[size_t(b)]; }
+    /// The game's key that a bound key works.
+    static constexpr Key keyOf(BoundKey b) {
+        constexpr std::array<Key, size_t(BoundKey::Count)> keys{Key::Left, Key::Right, Key::Space,
+                                                                Key::Pause};
+        return keys[size_t(b)];
+    }
+    friend bool operator==(const KeyBindings&, const KeyBindings&) = default;
+};
 
 struct Touch {
     enum class Phase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
@@ -30,6 +51,12 @@ struct InputState {
     int touchCount = 0;
     std::array<bool, size_t(Key::Count)> keyHeld{};
     std::array<bool, size_t(Key::Count)> keyDown{};  // went down this frame
+    /// The name of a keyboard key that went down this frame, empty when none: what a key
+    /// choice takes. Sources without a keyboard leave it empty.
+    std::string keyNameDown;
+    /// The player's key choices, set by the game; sources with a keyboard map its keys by
+    /// them.
+    KeyBindings keyBindings;
     Vec2 screenSize{1080.f, 1920.f};
     /// The part of the screen clear of notches and rounded corners, in pixels: x and y of
     /// its bottom-left corner, width and height. A zero size stands for the whole screen.
@@ -65,6 +92,9 @@ public:
     }
     bool keyHeld(Key k) const { return k < Key::Count && state_.keyHeld[size_t(k)]; }
     bool keyDown(Key k) const { return k < Key::Count && state_.keyDown[size_t(k)]; }
+    const std::string& keyNameDown() const { return state_.keyNameDown; }
+    const KeyBindings& keyBindings() const { return state_.keyBindings; }
+    void setKeyBindings(const KeyBindings& bindings) { state_.keyBindings = bindings; }
     Vec2 screenSize() const { return state_.screenSize; }
     /// The safe area (x, y, width, height) in pixels; the whole screen when none is known.
     Vec4 safeArea() const {

@@ -1,5 +1,6 @@
 #include "meta/player_data_settings.h"
 
+#include "meta/key_controls.h"
 #include "meta/profile.h"
 #include "meta/scene_master.h"
 #include "meta/settings.h"
@@ -29,6 +30,9 @@ void showIcon(engine::ui::Image* image, const std::vector<std::string>& pictures
     image->sprite = pictures[audible ? 0 : 1];
 }
 
+constexpr const char* kKeyHint = "Click a key, then press the new one";
+constexpr const char* kWaitingCaption = "Press a key";
+
 }  // namespace
 
 void PlayerData_Settings::visitFields(engine::FieldVisitor& v) {
@@ -42,6 +46,9 @@ void PlayerData_Settings::visitFields(engine::FieldVisitor& v) {
     v.field("sounds", sounds);
     v.field("music", music);
     v.field("resetConfirmation", resetConfirmation);
+    v.field("controls", controls);
+    v.field("keyTexts", keyTexts);
+    v.field("keyHint", keyHint);
 }
 
 void PlayerData_Settings::visitHandlers(engine::HandlerVisitor& v) {
@@ -53,6 +60,12 @@ void PlayerData_Settings::visitHandlers(engine::HandlerVisitor& v) {
     v.handler("OnResetClick", [this] { OnResetClick(); });
     v.handler("OnResetConfirm", [this] { OnResetConfirm(); });
     v.handler("OnResetCancel", [this] { OnResetCancel(); });
+    v.handler("OnControlsClick", [this] { OnControlsClick(); });
+    v.handler("OnControlsClose", [this] { OnControlsClose(); });
+    v.handler("OnChooseLeft", [this] { ChooseKey(engine::BoundKey::Left); });
+    v.handler("OnChooseRight", [this] { ChooseKey(engine::BoundKey::Right); });
+    v.handler("OnChooseJump", [this] { ChooseKey(engine::BoundKey::Jump); });
+    v.handler("OnChoosePause", [this] { ChooseKey(engine::BoundKey::Pause); });
 }
 
 void PlayerData_Settings::onStart() {
@@ -60,6 +73,8 @@ void PlayerData_Settings::onStart() {
     ApplyOnVibrationsCLick();
     ApplyOnNotificationCLick();
     if (engine::GameObject* ask = resetConfirmation.get()) ask->setActive(false);
+    if (engine::GameObject* card = controls.get()) card->setActive(false);
+    ShowKeys();
     // The sliders hold the stored volumes from the start, so that a slider moved before
     // the delayed fill does not store the other slider's value as the scene left it.
     FillSliders();
@@ -134,5 +149,59 @@ void PlayerData_Settings::OnResetConfirm() {
     ApplyOnVibrationsCLick();
     ApplyOnNotificationCLick();
     ApplyVolume();
+    KeyControls::Apply();
+    ShowKeys();
     kestrum::Utils::Toast("Progress erased");
+}
+
+void PlayerData_Settings::OnControlsClick() {
+    choosing_.reset();
+    ShowKeys();
+    ShowHint(kKeyHint);
+    if (engine::GameObject* card = controls.get()) card->setActive(true);
+}
+
+void PlayerData_Settings::OnControlsClose() {
+    choosing_.reset();
+    ShowKeys();
+    if (engine::GameObject* card = controls.get()) card->setActive(false);
+}
+
+void PlayerData_Settings::ChooseKey(engine::BoundKey key) {
+    choosing_ = key;
+    ShowKeys();
+    ShowHint(kKeyHint);
+}
+
+void PlayerData_Settings::ShowKeys() {
+    engine::KeyBindings keys = KeyControls::Load();
+    for (size_t i = 0; i < keyTexts.size() && i < keys.names.size(); ++i) {
+        engine::ui::Text* caption = keyTexts[i].get();
+        if (!caption) continue;
+        bool waiting = choosing_ && size_t(*choosing_) == i;
+        caption->text = waiting ? kWaitingCaption : keys.names[i];
+    }
+}
+
+void PlayerData_Settings::ShowHint(const std::string& line) {
+    if (engine::ui::Text* hint = keyHint.get()) hint->text = line;
+}
+
+void PlayerData_Settings::onFrame() {
+    if (!choosing_) return;
+    const engine::Input& in = engine::input();
+    const std::string& name = in.keyNameDown();
+    if (in.keyDown(engine::Key::Escape) || name == "Escape") {
+        choosing_.reset();
+        ShowKeys();
+        return;
+    }
+    if (name.empty()) return;
+    if (!KeyControls::Choose(*choosing_, name)) {
+        ShowHint("'" + name + "' cannot be used: press another key");
+        return;
+    }
+    choosing_.reset();
+    ShowKeys();
+    ShowHint(kKeyHint);
 }

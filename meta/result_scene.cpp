@@ -18,6 +18,16 @@ ENGINE_REGISTER_COMPONENT(ResultScene, "ResultScene");
 namespace {
 constexpr float kSkinStep = 0.16666667f;
 constexpr float kBarTime = 1.5f;
+
+// How the run ended, as its state machine says: a run that passes the end of the road
+// without landing on the stage (she steered past the finish line) has won all the same, and
+// a loss that comes after the landing has begun is a loss.
+bool RunWon(const Gameplay& game) {
+    const StateKey& state = game.stateManager.CurrentStateKey();
+    if (state == StateKey(Gameplay::GameState::Win)) return true;
+    if (state == StateKey(Gameplay::GameState::Lose)) return false;
+    return game.Finished();
+}
 }  // namespace
 
 void ResultScene::visitFields(engine::FieldVisitor& v) {
@@ -88,7 +98,7 @@ void ResultScene::Open() {
         if (gemText) gemText->text = "150";
         if (xGemText) xGemText->text = "150x5";
     }
-    bool won = !game || game->Finished();
+    bool won = !game || RunWon(*game);
     if (winGroup) winGroup->setActive(won);
     if (loseGroup) loseGroup->setActive(!won);
 

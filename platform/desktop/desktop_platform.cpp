@@ -129,6 +129,9 @@ void DesktopPlatform::setPaused(engine::Engine& engine, bool paused) {
     paused_ = paused;
     if (paused) input_->releaseAll();
     engine.pause(paused);
+    // One more frame, so that what the notice opens (a run's pause overlay) is on the
+    // screen while the game waits.
+    if (paused && !minimised_) engine.step();
     // The time spent away is not a frame.
     lastFrame_ = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An SDL window with an OpenGL 3.3 core context: resizable, high-DPI aware, vsync where the
-// driver allows it, and a fullscreen toggle. A hidden window serves offscreen rendering.
+// driver allows it, and a toggle to borderless full screen and back to the window's size,
+// with or without a window manager. A hidden window serves offscreen rendering.
 
 #include "engine/math.h"
 
@@ -34,14 +35,23 @@ public:
     /// Size of the window in the units of mouse positions.
     engine::Vec2 windowSize() const;
     void swap();
+    /// Full screen on the window's display, or back to the size and place it had.
     void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_ != Fullscreen::Off; }
     bool vsync() const { return vsync_; }
 
 private:
+    /// Full screen through the window manager, or by the window covering its display.
+    enum class Fullscreen { Off, ByManager, Borderless };
+
     GlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    Fullscreen fullscreen_ = Fullscreen::Off;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
 };
 
 }  // namespace platform::desktop

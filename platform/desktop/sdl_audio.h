@@ -34,6 +34,7 @@ public:
     void setMusicVolume(float volume) override;
     void stopMusic() override;
     void pauseAll(bool paused) override;
+    bool paused() const { return paused_; }
 
     /// "device", "dummy" (no sound card, mixing into nothing) or "silent" (no mixer at all).
     const std::string& mode() const { return mode_; }

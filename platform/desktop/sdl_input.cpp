@@ -1,5 +1,7 @@
 #include "platform/desktop/sdl_input.h"
 
+#include "engine/log.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,24 +14,52 @@ namespace {
 
 constexpr float kStickDeadZone = 0.35f;
 
-bool keyOf(SDL_Keycode code, Key& out) {
+const char* boundKeyName(engine::BoundKey b) {
+    constexpr const char* names[] = {"left", "right", "jump", "pause"};
+    return names[size_t(b)];
+}
+
+}  // namespace
+
+SdlInput::SdlInput() {
+    rebind(bindings_);
+    // Game controllers, whichever way the video was started; the devices already there
+    // arrive as added devices with the first events.
+    controllerSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllerSubsystem_) engine::log::warn("No game controllers: {}", SDL_GetError());
+}
+
+void SdlInput::rebind(const engine::KeyBindings& bindings) {
+    const engine::KeyBindings defaults;
+    bindings_ = bindings;
+    for (size_t b = 0; b < boundCodes_.size(); ++b) {
+        auto key = engine::BoundKey(b);
+        SDL_Keycode code = SDL_GetKeyFromName(bindings[key].c_str());
+        if (code == SDLK_UNKNOWN) {
+            engine::log::warn("'{}' is no key of this keyboard: {} stays on {}", bindings[key],
+                              boundKeyName(key), defaults[key]);
+            code = SDL_GetKeyFromName(defaults[key].c_str());
+        }
+        boundCodes_[b] = code;
+    }
+    // A key held across the change would come up as another key and stay down.
+    keyboard_ = {};
+}
+
+bool SdlInput::keyOf(int32_t code, Key& out) const {
+    // The player's choices come first: a key chosen for the jump is the jump, whatever else
+    // it stood for.
+    for (size_t b = 0; b < boundCodes_.size(); ++b)
+        if (boundCodes_[b] == code) {
+            out = engine::KeyBindings::keyOf(engine::BoundKey(b));
+            return true;
+        }
     switch (code) {
-        case SDLK_LEFT:
-        case SDLK_a:
-            out = Key::Left;
-            return true;
-        case SDLK_RIGHT:
-        case SDLK_d:
-            out = Key::Right;
-            return true;
         case SDLK_UP:
             out = Key::Up;
             return true;
         case SDLK_DOWN:
             out = Key::Down;
-            return true;
-        case SDLK_SPACE:
-            out = Key::Space;
             return true;
         case SDLK_ESCAPE:
             out = Key::Escape;
@@ -43,10 +73,9 @@ bool keyOf(SDL_Keycode code, Key& out) {
     }
 }
 
-}  // namespace
-
 SdlInput::~SdlInput() {
     for (auto* c : controllers_) SDL_GameControllerClose(c);
+    if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void SdlInput::setSizes(engine::Vec2 window, engine::Vec2 drawable, float dpi) {
@@ -123,9 +152,11 @@ void SdlInput::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            if (e.type == SDL_KEYDOWN && nameDown_.empty())
+                nameDown_ = SDL_GetKeyName(e.key.keysym.sym);
             Key k;
-            if (!e.key.repeat && keyOf(e.key.keysym.sym, k))
-                setKey(k, e.type == SDL_KEYDOWN, keyboard_);
+            if (keyOf(e.key.keysym.sym, k)) setKey(k, e.type == SDL_KEYDOWN, keyboard_);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -153,7 +184,7 @@ void SdlInput::handle(const SDL_Event& e) {
                     setKey(Key::Space, down, pad_);
                     setKey(Key::Enter, down, pad_);
                     break;
-                case SDL_CONTROLLER_BUTTON_START: setKey(Key::Enter, down, pad_); break;
+                case SDL_CONTROLLER_BUTTON_START: setKey(Key::Pause, down, pad_); break;
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_BACK: setKey(Key::Escape, down, pad_); break;
                 default: break;
@@ -185,6 +216,9 @@ void SdlInput::releaseAll() {
 }
 
 void SdlInput::poll(engine::InputState& state) {
+    if (state.keyBindings != bindings_) rebind(state.keyBindings);
+    state.keyNameDown = nameDown_;
+    nameDown_.clear();
     state.screenSize = drawable_;
     state.dpi = dpi_;
     bool held = mouseHeld_ || primaryFinger_ >= 0;

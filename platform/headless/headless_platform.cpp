@@ -76,6 +76,8 @@ void ScriptedInput::poll(engine::InputState& state) {
     ++frame_;
     bool wasHeld = state.pointerHeld;
     auto keysBefore = state.keyHeld;
+    state.keyNameDown = namedKey_;
+    namedKey_.clear();
     if (script) {
         script(frame_, state);
     } else {

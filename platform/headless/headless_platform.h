@@ -94,12 +94,15 @@ public:
     void release();
     void holdKey(engine::Key key, bool held);
     void tapKey(engine::Key key);
+    /// A keyboard key that goes down in the next frame, by its name (what a key choice takes).
+    void pressKeyNamed(std::string name) { namedKey_ = std::move(name); }
 
 private:
     bool wantHeld_ = false;
     engine::Vec2 wantPosition_{0.f};
     std::array<bool, size_t(engine::Key::Count)> keys_{};
     std::array<bool, size_t(engine::Key::Count)> taps_{};
+    std::string namedKey_;
     int64_t frame_ = 0;
 };
 

@@ -62,7 +62,7 @@ protected:
 
 // One step of a steering script: hold the pointer at x, let go, hold an arrow key, or set
 // the time scale; then run `frames` frames.
-enum class Do { Hold, Release, Right, Left, TimeScale };
+enum class Do { Hold, Release, Right, Left, Both, TimeScale };
 struct Step {
     Do what;
     float value = 0.f;
@@ -89,6 +89,10 @@ protected:
                 return key(Key::Right, s.frames);
             case Do::Left:
                 return key(Key::Left, s.frames);
+            case Do::Both:
+                platform.input.holdKey(Key::Left, true);
+                key(Key::Right, s.frames);
+                return platform.input.holdKey(Key::Left, false);
             case Do::TimeScale:
                 return engine->time().setTimeScale(s.value);
         }
@@ -124,10 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Do::Right, 0, 9}, {Do::Hold, 900, 1}},
                   1.5f,
                   1e-6f},
-        SteerCase{"ArrowKeysPushBeyondTheEdge",
+        SteerCase{"ArrowKeysStopAtTheEdgeLikeTheDrag",
                   {kTouch, {Do::Hold, 6000, 60}, {Do::Release, 0, 1}, {Do::Right, 0, 30}},
-                  7.8f},
-        SteerCase{"TheLeftArrowKeyMovesAtSwipeSpeed", {{Do::Left, 0, 42}}, -7.f},
+                  2.8f},
+        SteerCase{"AHeldLeftArrowKeyStopsAtTheLeftEdge", {{Do::Left, 0, 300}}, -2.8f},
+        SteerCase{"TheLeftArrowKeyMovesAtSwipeSpeed", {{Do::Left, 0, 15}}, -2.5f},
+        SteerCase{"BothArrowKeysTogetherHoldStill",
+                  {{Do::Right, 0, 6}, {Do::Both, 0, 30}},
+                  1.f},
         SteerCase{"SmoothingCoversThreeQuartersInAFrame",
                   {kTouch, {Do::Hold, kCentre + 200, 1}},
                   k200 * 0.75f},

@@ -15,11 +15,8 @@ namespace {
 
 using testing_support::RunTest;
 
-std::string realScene(const std::string& name) {
-    std::ifstream in(std::filesystem::path(RUNNER_CONTENT_DIR) / "Scenes" / (name + ".json"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string shippedScene(const std::string& name) {
+    return testing_support::shippedContent("Scenes/" + name + ".json");
 }
 
 class ResultScreen : public RunTest {
@@ -27,7 +24,7 @@ protected:
     void SetUp() override {
         RunTest::SetUp();
         for (const char* s : {"Result", "RewardSkin", "ChestRoom"})
-            content.write(std::string("Scenes/") + s + ".json", realScene(s));
+            content.write(std::string("Scenes/") + s + ".json", shippedScene(s));
         content.write("ShopData.json", R"({"name": "ShopData",
             "components": [{"type": "ShopData", "skinList": ["Bulldog", "B", "C"]}]})");
         writeLevel(1, {{"A", 10, 10}, {"B", 10, 10}});
@@ -256,6 +253,31 @@ TEST_F(ResultScreen, TheSixthOpeningFillsTheBarAndTheNewSkinComesBeforeTheChests
     step(3);
     EXPECT_TRUE(loaded("Gameplay"));
     EXPECT_TRUE(loaded("Home"));
+}
+
+TEST_F(ResultScreen, ARunThatPassesTheEndOfTheRoadWithoutLandingShowsTheWinPanel) {
+    // The test finish lines have no win trigger: the runner runs past their end.
+    loadRun(1);
+    game()->Play();
+    for (int i = 0; i < 1800 && !result(); ++i) step();
+    ASSERT_TRUE(result());
+    ASSERT_FALSE(game()->Finished());
+    EXPECT_TRUE(result()->winGroup->activeSelf());
+    EXPECT_FALSE(result()->loseGroup->activeSelf());
+    EXPECT_EQ(profile().Level(), 2);
+}
+
+TEST_F(ResultScreen, ALossAfterTheLandingHasBegunShowsTheLosePanel) {
+    loadRun(1);
+    game()->Play();
+    step(30);
+    game()->Land();
+    game()->Lose();
+    waitForResult(0);
+    ASSERT_TRUE(game()->Finished());
+    EXPECT_FALSE(result()->winGroup->activeSelf());
+    EXPECT_TRUE(result()->loseGroup->activeSelf());
+    EXPECT_EQ(profile().Level(), 1);
 }
 
 struct LeaveCase {

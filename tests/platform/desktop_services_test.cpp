@@ -103,7 +103,7 @@ TEST_F(DesktopMouse, TheSettingsScreenIsUsedWithTheMouse) {
 
 namespace {
 
-struct Picture {
+struct FramePicture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
     /// Mean brightness (0 to 1) of the rectangle of fractions [x0, x1) x [y0, y1) from the
@@ -144,11 +144,11 @@ protected:
         unsetenv("SDL_VIDEODRIVER");
         EngineTest::TearDown();
     }
-    Picture picture() {
+    FramePicture picture() {
         step();
         auto file = dir / "frame.png";
         EXPECT_TRUE(canvas->capture(kScreen, file));
-        Picture p;
+        FramePicture p;
         int n = 0;
         unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &n, 3);
         if (data) p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
@@ -163,25 +163,25 @@ protected:
 }  // namespace
 
 TEST_F(DesktopPictures, AToastIsADarkBoxLowOnTheScreenForItsTime) {
-    Picture before = picture();
+    FramePicture before = picture();
     engine->toasts().show("Need more key");
-    Picture shown = picture();
+    FramePicture shown = picture();
     // The box spans the middle of the width, about a seventh of the height from the bottom.
     EXPECT_NEAR(before.brightness(0.45f, 0.85f, 0.55f, 0.87f), 0.5f, 0.02f);
     EXPECT_LT(shown.brightness(0.3f, 0.85f, 0.33f, 0.87f), 0.3f) << "the box's left part";
     EXPECT_NEAR(shown.brightness(0.3f, 0.5f, 0.7f, 0.6f), 0.5f, 0.02f) << "the rest is left";
     step(130);
-    Picture gone = picture();
+    FramePicture gone = picture();
     EXPECT_NEAR(gone.brightness(0.3f, 0.85f, 0.33f, 0.87f), 0.5f, 0.02f);
 }
 
 TEST_F(DesktopPictures, TheDebugOverlayDrawsItsButtonsOnlyWhenShown) {
     make("Debug")->addComponent<GameDebug>()->debug = true;
     step(5);
-    Picture without = picture();
+    FramePicture without = picture();
     std::string why;
     ASSERT_TRUE(canvas->showOverlay(why)) << why;
-    Picture with = picture();
+    FramePicture with = picture();
     // "Next" at the bottom right and "Prev" at the bottom left, 150 x 70 pixels each.
     float nextBefore = without.brightness(0.75f, 0.95f, 0.95f, 0.99f);
     EXPECT_NEAR(nextBefore, 0.5f, 0.02f);

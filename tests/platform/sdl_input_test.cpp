@@ -142,6 +142,68 @@ TEST_F(SdlInputTest, TheGamepadSteersWithStickAndPadAndJumpsAndConfirmsWithTheSo
     EXPECT_TRUE(s.keyDown[size_t(Key::Enter)]);
 }
 
+TEST_F(SdlInputTest, TheStartButtonPausesAndTheEastButtonIsEscape) {
+    input.handle(pad(true, SDL_CONTROLLER_BUTTON_START));
+    EXPECT_TRUE(frame().keyDown[size_t(Key::Pause)]);
+    input.handle(pad(true, SDL_CONTROLLER_BUTTON_B));
+    EXPECT_TRUE(frame().keyDown[size_t(Key::Escape)]);
+}
+
+TEST_F(SdlInputTest, TheDefaultKeysArePForPauseAndEscapeBesideIt) {
+    input.handle(key(true, SDLK_p));
+    EXPECT_TRUE(frame().keyDown[size_t(Key::Pause)]);
+    input.handle(key(true, SDLK_ESCAPE));
+    EXPECT_TRUE(frame().keyDown[size_t(Key::Escape)]);
+}
+
+TEST_F(SdlInputTest, ChosenKeysTakeOverAndTheKeysTheyReplaceNoLongerWork) {
+    state.keyBindings.names = {"J", "L", "Up", "Q"};
+    frame();
+    const std::pair<SDL_Keycode, Key> works[] = {
+        {SDLK_j, Key::Left}, {SDLK_l, Key::Right}, {SDLK_UP, Key::Space}, {SDLK_q, Key::Pause}};
+    for (auto [code, k] : works) {
+        input.handle(key(true, code));
+        EXPECT_TRUE(frame().keyHeld[size_t(k)]) << SDL_GetKeyName(code);
+        input.handle(key(false, code));
+        EXPECT_FALSE(frame().keyHeld[size_t(k)]) << SDL_GetKeyName(code);
+    }
+    for (SDL_Keycode code : {SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_p})
+        input.handle(key(true, code));
+    engine::InputState s = frame();
+    for (Key k : {Key::Left, Key::Right, Key::Space, Key::Pause, Key::Up})
+        EXPECT_FALSE(s.keyHeld[size_t(k)]) << int(k);
+}
+
+TEST_F(SdlInputTest, ANameThatIsNoKeyKeepsThatKeysDefault) {
+    state.keyBindings.names = {"NoSuchKey", "Right", "Space", "P"};
+    frame();
+    input.handle(key(true, SDLK_LEFT));
+    EXPECT_TRUE(frame().keyHeld[size_t(Key::Left)]);
+}
+
+TEST_F(SdlInputTest, AKeyHeldWhileTheKeysChangeDoesNotStayDown) {
+    input.handle(key(true, SDLK_LEFT));
+    EXPECT_TRUE(frame().keyHeld[size_t(Key::Left)]);
+    state.keyBindings.names = {"J", "Left", "Space", "P"};
+    frame();
+    input.handle(key(false, SDLK_LEFT));
+    engine::InputState s = frame();
+    EXPECT_FALSE(s.keyHeld[size_t(Key::Left)]);
+    EXPECT_FALSE(s.keyHeld[size_t(Key::Right)]);
+}
+
+TEST_F(SdlInputTest, TheNameOfAKeyThatGoesDownIsThereForOneFrame) {
+    input.handle(key(true, SDLK_k));
+    EXPECT_EQ(frame().keyNameDown, "K");
+    EXPECT_EQ(frame().keyNameDown, "");
+    SDL_Event repeat = key(true, SDLK_k);
+    repeat.key.repeat = 1;
+    input.handle(repeat);
+    EXPECT_EQ(frame().keyNameDown, "");
+    input.handle(key(true, SDLK_SPACE));
+    EXPECT_EQ(frame().keyNameDown, "Space");
+}
+
 TEST_F(SdlInputTest, LosingFocusReleasesEverything) {
     input.handle(mouseButton(true, 10, 10));
     input.handle(key(true, SDLK_RIGHT));

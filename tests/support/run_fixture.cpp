@@ -42,13 +42,14 @@ void TestPart::Exit() {
     partCalls().push_back("exit:" + gameObject().name());
 }
 
-namespace {
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
+std::string shippedContent(const std::string& file) {
+    std::ifstream in(std::filesystem::path(RUNNER_CONTENT_DIR) / file);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+namespace {
 
 // One store per test, kept alive across the test's engines.
 std::unique_ptr<platform::SqliteStore>& testStore() {
@@ -62,8 +63,8 @@ void RunTest::SetUp() {
     testStore() = std::make_unique<platform::SqliteStore>();
     platform.setStore(testStore().get());
     std::filesystem::path real = RUNNER_CONTENT_DIR;
-    content.write("Scenes/Gameplay.json", readFile(real / "Scenes/Gameplay.json"));
-    content.write("Scenes/Main.json", readFile(real / "Scenes/Main.json"));
+    content.write("Scenes/Gameplay.json", shippedContent("Scenes/Gameplay.json"));
+    content.write("Scenes/Main.json", shippedContent("Scenes/Main.json"));
     // The scene's models, looks and music come along (a test's own files win); skins and
     // levels stay the test's own.
     for (const char* folder : {"Sounds", "Music", "Models", "Materials", "Textures"})

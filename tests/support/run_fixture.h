@@ -11,6 +11,9 @@
 
 namespace testing_support {
 
+/// The text of a file of the shipped content ("Scenes/Pause.json").
+std::string shippedContent(const std::string& file);
+
 /// Every Enter and Exit of a test part, in order ("enter:A", "exit:A").
 std::vector<std::string>& partCalls();
 
