@@ -2,7 +2,7 @@
 // The reward-skin room, opened when the reward bar is full: the skin in progress is the
 // player's for a rewarded video, or skipped; either way the bar starts on the next skin.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/widgets.h"
 #include "meta/scene_master.h"
 
@@ -32,4 +32,5 @@ protected:
 
 private:
     bool closed_ = false;
+    EventSubscription coinChange_;
 };

@@ -42,9 +42,7 @@ void ShopScene::onEnable() {
 }
 
 void ShopScene::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ShopScene::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void ShopScene::Show() {
@@ -74,9 +72,8 @@ void ShopScene::Show() {
     if (priceText) priceText->text = std::to_string(ShopManager::UNLOCK_RANDOM_PRICE());
     RefreshUI();
     InitScroll();
-    if (EventManager* bus = EventManager::Instance())
-        bus->AddListener(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ShopScene::OnCoinChange>(this));
+    coinChange_ =
+        EventSubscription::Listen<&ShopScene::OnCoinChange>(GameEvent::OnCoinChange, this);
 }
 
 void ShopScene::MakePreviews() {
