@@ -19,7 +19,7 @@
 
 namespace {
 
-// Frames drawn ahead of a picture, so that motion and particles have run in.
+// Frames drawn ahead of a picture, so that the particles have run in.
 constexpr int kWarmFrames = 45;
 
 std::unique_ptr<engine::Engine> makeEngine(const EngineSetup& setup, engine::Services services,
@@ -97,8 +97,8 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
     int frames = std::max(request.frames, 1);
     auto frame = [&](int i, auto&& stepOnce) {
         stepOnce();
-        // Earlier frames are only followed: cheap, and a hit long before the picture is
-        // still seen as the flinch it was.
+        // Earlier frames are only followed: cheap, and the sparks still in the air at the
+        // pictured frame are all there.
         if (i >= frames - kWarmFrames && i < frames - 1)
             canvas->draw(size);
         else if (i < frames - 1)

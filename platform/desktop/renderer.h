@@ -38,7 +38,7 @@ public:
     /// picture); false (logged) on failure.
     bool capture(engine::Engine& engine, engine::Vec2 size, const std::filesystem::path& file);
     const WorldRenderer& world() const { return *world_; }
-    /// Lets the world's motion and particles follow a frame that is not drawn.
+    /// Lets the world's particles follow a frame that is not drawn.
     void follow(engine::Engine& engine);
 
 private:
