@@ -64,54 +64,83 @@ void FollowPet(BodyMotion& m, bool walking, bool barking, float dt) {
     m.posture = 0.5f;
 }
 
-engine::BodyPose PoseOf(const BodyMotion& m, const engine::BodyPart& part) {
+namespace {
+
+/// The waves a motion moves a model's parts by at one moment, each worked out once for all
+/// the parts.
+struct Waves {
+    float dancing = 0.f;  // 1 while dancing, else 0
+    float beat = 0.f;     // the dance's beat
+    float breathe = 0.f;  // a model standing still breathes
+    float step = 0.f;     // once a stride
+    float twice = 0.f;    // twice a stride
+    float look = 0.f;     // the runner looking about as she stands
+    float pant = 0.f;     // a barking pet's body
+    float yap = 0.f;      // a barking pet's head
+};
+
+Waves wavesOf(const BodyMotion& m) {
+    Waves w;
+    w.dancing = m.dance >= 0.f ? 1.f : 0.f;
+    w.beat = m.dance * 2.2f;
+    w.breathe = std::sin(m.clock * 2.2f) * (1.f - m.stride);
+    w.step = std::sin(kTau * m.cycle);
+    w.twice = std::sin(kTau * m.cycle * 2.f);
+    if (m.pet) {
+        w.pant = std::abs(std::sin(m.clock * 9.f));
+        w.yap = std::sin(m.clock * 18.f);
+    } else {
+        w.look = std::sin(m.clock * 1.3f);
+    }
+    return w;
+}
+
+engine::BodyPose poseOf(const BodyMotion& m, const Waves& w, const engine::BodyPart& part) {
     using engine::kForward;
     using engine::kRight;
     using engine::kUp;
     engine::BodyPose pose;
     auto& turns = pose.turns;
-    float amp = part.amplitude;
-    float swing = std::sin(kTau * (m.cycle + part.phase)) * m.stride * amp;
-    float breathe = std::sin(m.clock * 2.2f) * (1.f - m.stride);
-    float dancing = m.dance >= 0.f ? 1.f : 0.f;
-    float beat = m.dance * 2.2f;
+    const float amp = part.amplitude;
+    const bool dancing = w.dancing > 0.f;
+    auto swing = [&] { return std::sin(kTau * (m.cycle + part.phase)) * m.stride * amp; };
     switch (part.part) {
         case engine::BodyPartKind::Body: {
-            float bob = std::abs(std::sin(kTau * m.cycle)) * 0.09f * m.stride;
-            float hop = dancing * std::abs(std::sin(beat * kPi)) * 0.35f;
-            pose.shift = {0.f, (bob + hop + breathe * 0.01f) * amp - m.fall * 0.35f, 0.f};
+            float bob = std::abs(w.step) * 0.09f * m.stride;
+            float hop = dancing ? w.dancing * std::abs(std::sin(w.beat * kPi)) * 0.35f : 0.f;
+            pose.shift = {0.f, (bob + hop + w.breathe * 0.01f) * amp - m.fall * 0.35f, 0.f};
             if (!m.pet) {
                 float lean = 9.f * m.stride + (1.f - m.posture) * 14.f - m.posture * 4.f;
                 lean -= 22.f * m.flinch;
-                turns[0] = {dancing * m.dance * 200.f, kUp};
+                turns[0] = {w.dancing * m.dance * 200.f, kUp};
                 turns[1] = {lean - m.fall * 75.f, kRight};
-                turns[2] = {std::sin(kTau * m.cycle) * 4.f * m.stride, kForward};
+                turns[2] = {w.step * 4.f * m.stride, kForward};
             } else {
-                turns[0] = {std::sin(kTau * m.cycle * 2.f) * 3.f * m.stride -
-                                m.bark * 6.f * std::abs(std::sin(m.clock * 9.f)),
-                            kRight};
+                turns[0] = {w.twice * 3.f * m.stride - m.bark * 6.f * w.pant, kRight};
             }
             break;
         }
         case engine::BodyPartKind::Head: {
-            float nod = m.pet ? m.bark * std::sin(m.clock * 18.f) * 14.f
-                              : std::sin(kTau * m.cycle * 2.f) * 3.f * m.stride;
+            float nod = m.pet ? m.bark * w.yap * 14.f : w.twice * 3.f * m.stride;
             float lift = m.pet ? 0.f : (m.posture - 0.5f) * -16.f - m.flinch * 12.f;
-            turns[0] = {(nod + lift + breathe * 2.f) * amp, kRight};
-            if (!m.pet) turns[1] = {std::sin(m.clock * 1.3f) * 6.f * (1.f - m.stride), kUp};
+            turns[0] = {(nod + lift + w.breathe * 2.f) * amp, kRight};
+            if (!m.pet) turns[1] = {w.look * 6.f * (1.f - m.stride), kUp};
             break;
         }
         case engine::BodyPartKind::Arm: {
             float side = part.side < 0.f ? -1.f : 1.f;
-            float raise = std::max(m.cheer, dancing * (0.75f + 0.25f * std::sin(beat * 6.f)));
+            float raise =
+                dancing ? std::max(m.cheer, w.dancing * (0.75f + 0.25f * std::sin(w.beat * 6.f)))
+                        : m.cheer;
             float out = 8.f + 150.f * raise + 30.f * m.flinch + 25.f * m.fall;
             turns[0] = {side * out, kForward};
-            turns[1] = {-swing * (35.f + 15.f * m.posture) + breathe * 3.f, kRight};
+            turns[1] = {-swing() * (35.f + 15.f * m.posture) + w.breathe * 3.f, kRight};
             break;
         }
         case engine::BodyPartKind::Leg: {
-            float kick = dancing * std::sin(beat * kPi + part.phase * kTau) * 15.f;
-            turns[0] = {swing * (m.pet ? 40.f : 38.f) + kick - m.fall * 20.f, kRight};
+            float kick =
+                dancing ? w.dancing * std::sin(w.beat * kPi + part.phase * kTau) * 15.f : 0.f;
+            turns[0] = {swing() * (m.pet ? 40.f : 38.f) + kick - m.fall * 20.f, kRight};
             break;
         }
         case engine::BodyPartKind::Tail: {
@@ -121,6 +150,12 @@ engine::BodyPose PoseOf(const BodyMotion& m, const engine::BodyPart& part) {
         }
     }
     return pose;
+}
+
+}  // namespace
+
+engine::BodyPose PoseOf(const BodyMotion& motion, const engine::BodyPart& part) {
+    return poseOf(motion, wavesOf(motion), part);
 }
 
 void MotionRig::onEnable() {
@@ -152,11 +187,12 @@ void MotionRig::CollectParts(engine::GameObject& object) {
 
 void MotionRig::PoseParts() {
     Follow(engine::time().deltaTime());
+    const Waves waves = wavesOf(motion);
     for (const auto& ref : parts_) {
         engine::BodyPart* part = ref.get();
         // Parts out of sight (the outfits not worn) are posed when they are shown.
         if (part && part->enabled() && part->gameObject().activeInHierarchy())
-            part->pose = PoseOf(motion, *part);
+            part->pose = poseOf(motion, waves, *part);
     }
 }
 
