@@ -1,6 +1,7 @@
 #include "app/desktop_launch.h"
 
 #include "app/bot_input.h"
+#include "app/skin_stage.h"
 
 #include "harness/run_session.h"
 #include "engine/engine.h"
@@ -118,6 +119,13 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
                 else
                     e->step();
             });
+    } else if (request.skin) {
+        if (!stageSkinPreview(*request.skin, why)) {
+            std::cerr << "No preview picture: " << why << "." << std::endl;
+            return 1;
+        }
+        for (int i = 0; i < frames; ++i) frame(i, [&] { e->step(); });
+        return canvas->capture(size, request.file, true) ? 0 : 1;
     } else {
         // The boot scene first, as the game starts; then the scene asked for over it.
         e->world().loadScene("Main");

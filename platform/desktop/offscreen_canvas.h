@@ -26,8 +26,8 @@ public:
     void draw(engine::Vec2 size);
     /// Follows the engine's frame without drawing it (its particles).
     void follow();
-    /// Draws the frame and writes it as a PNG.
-    bool capture(engine::Vec2 size, const std::filesystem::path& file);
+    /// Draws the frame and writes it as a PNG, opaque or keeping what the cameras left clear.
+    bool capture(engine::Vec2 size, const std::filesystem::path& file, bool keepClear = false);
     Renderer& renderer() { return *renderer_; }
     /// Draws the debug overlay in the pictures from now on; false (with `why`) when it cannot.
     bool showOverlay(std::string& why);

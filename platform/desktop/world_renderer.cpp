@@ -351,7 +351,7 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
             break;
         case engine::ClearMode::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
-                         camera.backgroundColor.b, 1.f);
+                         camera.backgroundColor.b, camera.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case engine::ClearMode::DepthOnly:
