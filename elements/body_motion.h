@@ -38,7 +38,8 @@ void FollowPet(BodyMotion& motion, bool walking, bool barking, float dt);
 /// The pose of `part` in this motion.
 engine::BodyPose PoseOf(const BodyMotion& motion, const engine::BodyPart& part);
 
-/// Moves the body parts of its model (those inside another rig's model are that rig's).
+/// Moves the body parts below it, those there when it is enabled (the parts of another rig's
+/// model inside its own are that rig's).
 class MotionRig : public engine::Component {
 public:
     BodyMotion motion;
