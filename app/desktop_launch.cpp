@@ -1,6 +1,7 @@
 #include "app/desktop_launch.h"
 
 #include "app/bot_input.h"
+#include "app/skin_stage.h"
 
 #include "harness/run_session.h"
 #include "engine/engine.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// Frames drawn ahead of a picture, so that motion and particles have run in.
+// Frames drawn ahead of a picture, so that the particles have run in.
 constexpr int kWarmFrames = 45;
 
 std::unique_ptr<engine::Engine> makeEngine(const EngineSetup& setup, engine::Services services,
@@ -97,8 +98,8 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
     int frames = std::max(request.frames, 1);
     auto frame = [&](int i, auto&& stepOnce) {
         stepOnce();
-        // Earlier frames are only followed: cheap, and a hit long before the picture is
-        // still seen as the flinch it was.
+        // Earlier frames are only followed: cheap, and the sparks still in the air at the
+        // pictured frame are all there.
         if (i >= frames - kWarmFrames && i < frames - 1)
             canvas->draw(size);
         else if (i < frames - 1)
@@ -118,6 +119,13 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
                 else
                     e->step();
             });
+    } else if (request.skin) {
+        if (!stageSkinPreview(*request.skin, why)) {
+            std::cerr << "No preview picture: " << why << "." << std::endl;
+            return 1;
+        }
+        for (int i = 0; i < frames; ++i) frame(i, [&] { e->step(); });
+        return canvas->capture(size, request.file, true) ? 0 : 1;
     } else {
         // The boot scene first, as the game starts; then the scene asked for over it.
         e->world().loadScene("Main");

@@ -38,6 +38,7 @@ struct ScreenshotRequest {
     std::filesystem::path file;
     std::optional<int> level;          // a run of this level...
     std::optional<std::string> scene;  // ...or this scene
+    std::optional<std::string> skin;   // ...or this skin's preview, on a clear background
     int frames = 60;                   // the frame pictured
     int width = 720;
     int height = 1280;
@@ -46,7 +47,8 @@ struct ScreenshotRequest {
 };
 
 /// Renders the requested frame to a PNG with a fresh store. Returns the process exit code:
-/// 0 written, 1 failed, 3 no OpenGL context (said on stderr).
+/// 0 written, 1 failed (a skin that is not there among others), 3 no OpenGL context (said on
+/// stderr).
 int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request);
 
 /// Parses "WxH" (each 16 to 8192); false for anything else.

@@ -50,6 +50,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string scene;
+    std::string skin;
     std::string size = "720x1280";
     bool debug = false;
     std::optional<int> openedFromNotification;
@@ -241,9 +242,14 @@ int main(int argc, char** argv) {
                    "from a fresh install (or --store) and print a summary with the scenes visited")
         ->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot,
-                   "render frame --frames of a run of --level, or of --scene, to this PNG");
+                   "render frame --frames of a run of --level, or of --scene, or the preview "
+                   "picture of --skin, to this PNG");
     app.add_option("--scene", o.scene, "with --screenshot: the scene to picture");
-    app.add_option("--size", o.size, "with --screenshot: picture size WxH (default 720x1280)");
+    app.add_option("--skin", o.skin,
+                   "with --screenshot: the skin whose preview picture to draw (256x256 on a clear "
+                   "background unless --size says otherwise)");
+    CLI::Option* size =
+        app.add_option("--size", o.size, "with --screenshot: picture size WxH (default 720x1280)");
     app.add_flag("--debug", o.debug,
                  "in a window or a screenshot: the debug tools (frame time, level skip buttons, "
                  "log console)");
@@ -271,15 +277,18 @@ int main(int argc, char** argv) {
         request.file = o.screenshot;
         request.level = o.level;
         if (!o.scene.empty()) request.scene = o.scene;
-        request.frames = o.frames.value_or(60);
+        if (!o.skin.empty()) request.skin = o.skin;
+        // A preview stands still: its first frame is the picture.
+        request.frames = o.frames.value_or(request.skin ? 1 : 60);
         request.maxSeconds = o.maxSeconds;
         request.debug = o.debug;
+        if (request.skin && !size->count()) o.size = "256x256";
         if (!desktop->parseSize(o.size, request.width, request.height)) {
             std::cerr << "--size must be WIDTHxHEIGHT, for example 720x1280" << std::endl;
             return 2;
         }
-        if (!request.level && !request.scene) {
-            std::cerr << "--screenshot needs --level N or --scene NAME" << std::endl;
+        if (!request.level && !request.scene && !request.skin) {
+            std::cerr << "--screenshot needs --level N, --scene NAME or --skin NAME" << std::endl;
             return 2;
         }
         engine::log::setQuiet(true);

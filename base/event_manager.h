@@ -48,6 +48,17 @@ public:
             return e;
         }
 
+        /// The same listener, heard only while its component is active and enabled.
+        template <auto Method, class C>
+        static OnEvent BindWhileEnabled(C* component) {
+            OnEvent e = Bind<Method>(component);
+            e.thunk_ = [](void* o, GameEvent t, engine::Component* s, const EventParam& p) {
+                C* c = static_cast<C*>(o);
+                if (c->isActiveAndEnabled()) (c->*Method)(t, s, p);
+            };
+            return e;
+        }
+
         bool empty() const { return !thunk_ || !life_ || !life_->alive; }
         void operator()(GameEvent type, engine::Component* sender, const EventParam& param) const {
             if (!empty()) thunk_(object_, type, sender, param);

@@ -45,3 +45,10 @@ engine::Routine DogAnimator::IdleAndBark() {
         co_await engine::waitSeconds(even ? 3.f : 2.f);
     }
 }
+
+void DogAnimator::Follow(float dt) {
+    if (!_animation) _animation = gameObject().getComponent<engine::AnimationPlayer>();
+    const engine::AnimationPlayer* player = _animation.get();
+    const std::string& clip = player ? player->current() : idle;
+    FollowPet(motion, clip == Walk || clip == run, clip == Barking, dt);
+}

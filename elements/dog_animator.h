@@ -1,10 +1,11 @@
 #pragma once
 // The pet that walks with the runner: it walks during play and otherwise idles and barks in
-// a cycle.
+// a cycle, and its body follows the clip that plays.
 
+#include "elements/body_motion.h"
 #include "engine/animation_player.h"
 
-class DogAnimator : public engine::Component {
+class DogAnimator : public MotionRig {
 public:
     engine::Ref<engine::AnimationPlayer> _animation;
     std::string idle = "idle";
@@ -28,6 +29,8 @@ public:
 
 protected:
     void onStart() override;
+    /// Walks while its walk or run clip plays, barks while its bark clip does, idles otherwise.
+    void Follow(float dt) override;
 
 private:
     engine::Routine IdleAndBark();

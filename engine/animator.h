@@ -1,6 +1,6 @@
 #pragma once
-// Animation controller model: float, bool and trigger parameters and layer weights, which a
-// renderer's animation system reads. The game only sets them; tests read them back.
+// Animation controller model: float, bool and trigger parameters and layer weights. The game
+// sets them, and its motion rules turn them into the poses of the character's body parts.
 
 #include "engine/engine.h"
 
@@ -27,7 +27,7 @@ public:
     /// Every trigger ever set, in order (what a player would have seen happen).
     const std::vector<std::string_view>& triggerHistory() const { return history_; }
 
-    /// Triggers are consumed by the animation system at the end of the frame.
+    /// Triggers are consumed at the end of the frame.
     void onLateFrame() override;
 
 private:

@@ -54,15 +54,12 @@ void ChestRoom::onEnable() {
 }
 
 void ChestRoom::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ChestRoom::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void ChestRoom::Show() {
-    if (EventManager* bus = EventManager::Instance())
-        bus->AddListener(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ChestRoom::OnCoinChange>(this));
+    coinChange_ =
+        EventSubscription::Listen<&ChestRoom::OnCoinChange>(GameEvent::OnCoinChange, this);
     OnCoinChange(GameEvent::OnCoinChange, this, {});
     // However many keys the player brings, the visit starts with three.
     Profile::Instance()->KeyAmount(kKeysOnArrival);

@@ -3,7 +3,7 @@
 // best prize (a skin not owned yet, or a large sum of gems); three more keys for a rewarded
 // video, nine openings at most.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/button.h"
 #include "meta/chest_item_view.h"
 #include "meta/scene_master.h"
@@ -62,4 +62,5 @@ private:
     void NeedMoreKey();
 
     bool closing_ = false;
+    EventSubscription coinChange_;
 };

@@ -19,24 +19,18 @@ void GlobalCoin::visitFields(engine::FieldVisitor& v) {
 
 void GlobalCoin::onEnable() {
     try {
-        if (EventManager* bus = EventManager::Instance()) {
-            bus->AddListener(GameEvent::OnCoinChange,
-                             EventManager::OnEvent::Bind<&GlobalCoin::OnCoinChange>(this));
-            bus->AddListener(GameEvent::OnPreviewCoin,
-                             EventManager::OnEvent::Bind<&GlobalCoin::OnPreviewCoin>(this));
-        }
+        coinChange_ =
+            EventSubscription::Listen<&GlobalCoin::OnCoinChange>(GameEvent::OnCoinChange, this);
+        previewCoin_ =
+            EventSubscription::Listen<&GlobalCoin::OnPreviewCoin>(GameEvent::OnPreviewCoin, this);
         showBalance(coinText.get());
     } catch (...) {
     }
 }
 
 void GlobalCoin::onDisable() {
-    if (EventManager* bus = EventManager::Existing()) {
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&GlobalCoin::OnCoinChange>(this));
-        bus->RemoveEvent(GameEvent::OnPreviewCoin,
-                         EventManager::OnEvent::Bind<&GlobalCoin::OnPreviewCoin>(this));
-    }
+    coinChange_.reset();
+    previewCoin_.reset();
 }
 
 void GlobalCoin::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
@@ -57,15 +51,12 @@ void ProfileUI::visitHandlers(engine::HandlerVisitor& v) {
 }
 
 void ProfileUI::onEnable() {
-    if (EventManager* bus = EventManager::Instance())
-        bus->AddListener(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ProfileUI::OnCoinChange>(this));
+    coinChange_ =
+        EventSubscription::Listen<&ProfileUI::OnCoinChange>(GameEvent::OnCoinChange, this);
 }
 
 void ProfileUI::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ProfileUI::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void ProfileUI::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {

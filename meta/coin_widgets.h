@@ -2,7 +2,7 @@
 // Small widgets that any scene may carry to show the gem balance; they keep themselves
 // current through the event bus while they are enabled.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/widgets.h"
 
 /// The gem counter: the balance, or a previewed number until the next change.
@@ -20,6 +20,10 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    EventSubscription coinChange_;
+    EventSubscription previewCoin_;
 };
 
 /// The balance widget; `levelText` is kept with it but never written.
@@ -38,4 +42,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    EventSubscription coinChange_;
 };

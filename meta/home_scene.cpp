@@ -15,9 +15,8 @@ void HomeScene::visitHandlers(engine::HandlerVisitor& v) {
 
 void HomeScene::onEnable() {
     try {
-        if (EventManager* bus = EventManager::Instance())
-            bus->AddListener(GameEvent::OnCoinChange,
-                             EventManager::OnEvent::Bind<&HomeScene::OnCoinChange>(this));
+        coinChange_ =
+            EventSubscription::Listen<&HomeScene::OnCoinChange>(GameEvent::OnCoinChange, this);
         OnCoinChange(GameEvent::OnCoinChange, this, {});
         if (Profile* profile = Profile::Instance(); profile && levelText)
             levelText->text = "LEVEL " + std::to_string(profile->Level());
@@ -26,9 +25,7 @@ void HomeScene::onEnable() {
 }
 
 void HomeScene::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&HomeScene::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void HomeScene::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {

@@ -1,7 +1,7 @@
 #pragma once
 // The home screen, loaded over the waiting run: the level number and the gem balance.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/widgets.h"
 #include "meta/scene_master.h"
 
@@ -24,4 +24,7 @@ public:
 protected:
     void onEnable() override;
     void onDisable() override;
+
+private:
+    EventSubscription coinChange_;
 };

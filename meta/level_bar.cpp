@@ -27,25 +27,16 @@ void LevelBar::onStart() {
 }
 
 void LevelBar::onEnable() {
-    EventManager* bus = EventManager::Instance();
-    if (!bus) return;
-    bus->AddListener(GameEvent::OnLevelWarmup,
-                     EventManager::OnEvent::Bind<&LevelBar::OnLevelWarmup>(this));
-    bus->AddListener(GameEvent::OnLevelStart,
-                     EventManager::OnEvent::Bind<&LevelBar::OnLevelStart>(this));
-    bus->AddListener(GameEvent::OnLevelEnd,
-                     EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
+    levelWarmup_ =
+        EventSubscription::Listen<&LevelBar::OnLevelWarmup>(GameEvent::OnLevelWarmup, this);
+    levelStart_ = EventSubscription::Listen<&LevelBar::OnLevelStart>(GameEvent::OnLevelStart, this);
+    levelEnd_ = EventSubscription::Listen<&LevelBar::OnLevelEnd>(GameEvent::OnLevelEnd, this);
 }
 
 void LevelBar::onDisable() {
-    EventManager* bus = EventManager::Existing();
-    if (!bus) return;
-    bus->RemoveEvent(GameEvent::OnLevelWarmup,
-                     EventManager::OnEvent::Bind<&LevelBar::OnLevelWarmup>(this));
-    bus->RemoveEvent(GameEvent::OnLevelStart,
-                     EventManager::OnEvent::Bind<&LevelBar::OnLevelStart>(this));
-    bus->RemoveEvent(GameEvent::OnLevelEnd,
-                     EventManager::OnEvent::Bind<&LevelBar::OnLevelEnd>(this));
+    levelWarmup_.reset();
+    levelStart_.reset();
+    levelEnd_.reset();
 }
 
 void LevelBar::Init(int level) {

@@ -2,7 +2,7 @@
 // The chapter bar: one dot per level of the current chapter, a line filled up to the current
 // level, and the chapter's last dot marked special.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/widgets.h"
 
 class LevelBar : public engine::Component {
@@ -30,4 +30,9 @@ protected:
     void onStart() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    EventSubscription levelWarmup_;
+    EventSubscription levelStart_;
+    EventSubscription levelEnd_;
 };

@@ -77,15 +77,12 @@ void ResultScene::onEnable() {
 }
 
 void ResultScene::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ResultScene::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void ResultScene::Open() {
-    if (EventManager* bus = EventManager::Instance())
-        bus->AddListener(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ResultScene::OnCoinChange>(this));
+    coinChange_ =
+        EventSubscription::Listen<&ResultScene::OnCoinChange>(GameEvent::OnCoinChange, this);
     OnCoinChange(GameEvent::OnCoinChange, this, {});
 
     Gameplay* game = Gameplay::Instance;

@@ -3,7 +3,7 @@
 // rewarded video), moves the reward-skin bar on by a sixth and leads on to the reward-skin
 // room, the chest room or the next run.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/button.h"
 #include "meta/collect_animation.h"
 #include "meta/scene_master.h"
@@ -59,4 +59,5 @@ private:
     void FillSkinBar();
 
     bool rewardPaid_ = false;
+    EventSubscription coinChange_;
 };

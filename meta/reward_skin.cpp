@@ -20,9 +20,8 @@ void RewardSkin::visitHandlers(engine::HandlerVisitor& v) {
 }
 
 void RewardSkin::onEnable() {
-    if (EventManager* bus = EventManager::Instance())
-        bus->AddListener(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&RewardSkin::OnCoinChange>(this));
+    coinChange_ =
+        EventSubscription::Listen<&RewardSkin::OnCoinChange>(GameEvent::OnCoinChange, this);
     OnCoinChange(GameEvent::OnCoinChange, this, {});
     ShopManager* shop = ShopManager::Instance();
     Profile* profile = Profile::Instance();
@@ -35,9 +34,7 @@ void RewardSkin::onEnable() {
 }
 
 void RewardSkin::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&RewardSkin::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void RewardSkin::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {

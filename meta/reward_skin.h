@@ -2,8 +2,9 @@
 // The reward-skin room, opened when the reward bar is full: the skin in progress is the
 // player's for a rewarded video, or skipped; either way the bar starts on the next skin.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/button.h"
+#include "engine/ui/widgets.h"
 #include "meta/scene_master.h"
 
 #include <string>
@@ -34,4 +35,5 @@ protected:
 
 private:
     bool closed_ = false;
+    EventSubscription coinChange_;
 };

@@ -43,9 +43,7 @@ void ShopScene::onEnable() {
 }
 
 void ShopScene::onDisable() {
-    if (EventManager* bus = EventManager::Existing())
-        bus->RemoveEvent(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ShopScene::OnCoinChange>(this));
+    coinChange_.reset();
 }
 
 void ShopScene::Show() {
@@ -77,9 +75,8 @@ void ShopScene::Show() {
     RewardedVideoButton::Of(getCoinButton.get());
     RefreshUI();
     InitScroll();
-    if (EventManager* bus = EventManager::Instance())
-        bus->AddListener(GameEvent::OnCoinChange,
-                         EventManager::OnEvent::Bind<&ShopScene::OnCoinChange>(this));
+    coinChange_ =
+        EventSubscription::Listen<&ShopScene::OnCoinChange>(GameEvent::OnCoinChange, this);
 }
 
 void ShopScene::MakePreviews() {

@@ -2,7 +2,7 @@
 // The skin shop: one page per skin with the worn skin's model shown above them; wear an
 // owned skin, unlock a random new one for gems, or earn gems with a rewarded video.
 
-#include "base/event_manager.h"
+#include "base/event_subscription.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_rect.h"
 #include "meta/scene_master.h"
@@ -70,4 +70,6 @@ private:
     void OnCoinChange(GameEvent, engine::Component* sender, const EventParam& param);
     void ScrollByPages(int pages);
     void MakePreviews();
+
+    EventSubscription coinChange_;
 };

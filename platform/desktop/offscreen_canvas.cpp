@@ -52,8 +52,9 @@ void OffscreenCanvas::follow() {
     renderer_->follow(*engine_);
 }
 
-bool OffscreenCanvas::capture(engine::Vec2 size, const std::filesystem::path& file) {
-    return renderer_->capture(*engine_, size, file);
+bool OffscreenCanvas::capture(engine::Vec2 size, const std::filesystem::path& file,
+                              bool keepClear) {
+    return renderer_->capture(*engine_, size, file, keepClear);
 }
 
 }  // namespace platform::desktop

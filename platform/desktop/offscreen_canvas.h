@@ -21,13 +21,13 @@ public:
     static std::unique_ptr<OffscreenCanvas> open(engine::Engine& engine, std::string& why);
     ~OffscreenCanvas();
 
-    /// Draws the engine's frame at `size` without keeping it: the renderer's motion and
-    /// particles follow the game, so frames before a picture should be drawn or followed.
+    /// Draws the engine's frame at `size` without keeping it: the renderer's particles
+    /// follow the game, so frames before a picture should be drawn or followed.
     void draw(engine::Vec2 size);
-    /// Follows the engine's frame without drawing it (the pose cues it set, the particles).
+    /// Follows the engine's frame without drawing it (its particles).
     void follow();
-    /// Draws the frame and writes it as a PNG.
-    bool capture(engine::Vec2 size, const std::filesystem::path& file);
+    /// Draws the frame and writes it as a PNG, opaque or keeping what the cameras left clear.
+    bool capture(engine::Vec2 size, const std::filesystem::path& file, bool keepClear = false);
     Renderer& renderer() { return *renderer_; }
     /// Draws the debug overlay in the pictures from now on; false (with `why`) when it cannot.
     bool showOverlay(std::string& why);

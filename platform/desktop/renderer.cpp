@@ -106,7 +106,7 @@ void Renderer::follow(engine::Engine& engine) {
 }
 
 bool Renderer::capture(engine::Engine& engine, engine::Vec2 size,
-                       const std::filesystem::path& file) {
+                       const std::filesystem::path& file, bool keepClear) {
     int w = int(size.x), h = int(size.y);
     if (w <= 0 || h <= 0) return false;
     if (!target_ || target_->width != w || target_->height != h) {
@@ -125,12 +125,13 @@ bool Renderer::capture(engine::Engine& engine, engine::Vec2 size,
     std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // Rows come bottom first; the file wants them top first, and opaque.
+    // Rows come bottom first; the file wants them top first.
     std::vector<unsigned char> rows(pixels.size());
     size_t stride = size_t(w) * 4;
     for (int y = 0; y < h; ++y)
         std::copy_n(&pixels[size_t(h - 1 - y) * stride], stride, &rows[size_t(y) * stride]);
-    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    if (!keepClear)
+        for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
     if (!stbi_write_png(file.string().c_str(), w, h, 4, rows.data(), int(stride))) {
         engine::log::error("The picture could not be written to '{}'", file.string());
         return false;

@@ -35,10 +35,11 @@ public:
     /// `size` pixels.
     void draw(engine::Engine& engine, engine::Vec2 size);
     /// Draws a frame offscreen at `size` and writes it as a PNG (an empty path keeps no
-    /// picture); false (logged) on failure.
-    bool capture(engine::Engine& engine, engine::Vec2 size, const std::filesystem::path& file);
+    /// picture), opaque or keeping what the cameras left clear; false (logged) on failure.
+    bool capture(engine::Engine& engine, engine::Vec2 size, const std::filesystem::path& file,
+                 bool keepClear = false);
     const WorldRenderer& world() const { return *world_; }
-    /// Lets the world's motion and particles follow a frame that is not drawn.
+    /// Lets the world's particles follow a frame that is not drawn.
     void follow(engine::Engine& engine);
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/desktop/world_renderer.h"
 
 #include "engine/blob_shadow.h"
+#include "engine/body_part.h"
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/log.h"
@@ -118,6 +119,14 @@ void main() {
 
 Vec3 rgb(Color c) {
     return {c.r, c.g, c.b};
+}
+
+/// The offset of a body part from its rest pose.
+Mat4 poseMatrix(const engine::BodyPose& pose) {
+    Mat4 m = glm::translate(Mat4(1.f), pose.shift);
+    for (const engine::PoseTurn& turn : pose.turns)
+        if (turn.degrees != 0.f) m = glm::rotate(m, glm::radians(turn.degrees), turn.axis);
+    return m;
 }
 
 std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
@@ -240,14 +249,13 @@ void WorldRenderer::gather(engine::Engine& engine) {
     Walk walk{stepped ? engine.time().deltaTime() : 0.f};
     auto scene = [&](const engine::Scene& s) {
         if (!s.isLoaded()) return;
-        for (const auto& root : s.roots()) visit(*root, Mat4(1.f), nullptr, walk);
+        for (const auto& root : s.roots()) visit(*root, Mat4(1.f), walk);
     };
     engine::World& world = engine.world();
     for (int i = 0; i < world.sceneCount(); ++i) scene(world.sceneAt(i));
     scene(world.surviveScene());
     particles_.step(walk.dt, frame_);
     if (frame_ % 60 == 0) {
-        motion_.prune(frame_);
         std::erase_if(meshes_, [](auto& e) {
             if (!e.second.source.expired()) return false;
             glDeleteBuffers(1, &e.second.vbo);
@@ -258,8 +266,7 @@ void WorldRenderer::gather(engine::Engine& engine) {
     }
 }
 
-void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, RigState* rig,
-                          Walk& walk) {
+void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, Walk& walk) {
     if (!object.activeSelf() || object.destroyPending()) return;
     // Screens are drawn by the UI pass.
     if (object.getComponent<engine::ui::UIRect>()) return;
@@ -267,12 +274,8 @@ void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, 
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
         const engine::Component* comp = c.get();
-        if (auto* animator = dynamic_cast<const engine::Animator*>(comp)) {
-            rig = &motion_.runner(*animator, frame_, walk.dt);
-        } else if (auto* player = dynamic_cast<const engine::AnimationPlayer*>(comp)) {
-            rig = &motion_.pet(*player, frame_, walk.dt);
-        } else if (auto* part = dynamic_cast<const engine::BodyPart*>(comp)) {
-            if (rig) model *= Motion::pose(*rig, *part);
+        if (auto* part = dynamic_cast<const engine::BodyPart*>(comp)) {
+            model *= poseMatrix(part->pose);
         } else if (auto* camera = dynamic_cast<const engine::Camera*>(comp)) {
             cameras_.push_back(camera);
         } else if (auto* effect = dynamic_cast<const engine::ParticleSystem*>(comp)) {
@@ -304,7 +307,7 @@ void WorldRenderer::visit(const engine::GameObject& object, const Mat4& parent, 
             }
         }
     }
-    for (const auto& child : object.children()) visit(*child, model, rig, walk);
+    for (const auto& child : object.children()) visit(*child, model, walk);
 }
 
 void WorldRenderer::follow(engine::Engine& engine) {
@@ -348,7 +351,7 @@ void WorldRenderer::drawCamera(const engine::Camera& camera, engine::Engine& eng
             break;
         case engine::ClearMode::SolidColor:
             glClearColor(camera.backgroundColor.r, camera.backgroundColor.g,
-                         camera.backgroundColor.b, 1.f);
+                         camera.backgroundColor.b, camera.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case engine::ClearMode::DepthOnly:

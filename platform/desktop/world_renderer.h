@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "platform/desktop/font.h"
 #include "platform/desktop/gl_program.h"
-#include "platform/desktop/motion.h"
 #include "platform/desktop/particle_field.h"
 #include "platform/desktop/quad_batch.h"
 #include "platform/desktop/texture_cache.h"
@@ -40,7 +39,7 @@ public:
 
     /// Draws the world into the bound framebuffer of `size` pixels.
     void draw(engine::Engine& engine, engine::Vec2 size);
-    /// Lets motion and particles follow a frame of the game that is not drawn.
+    /// Lets the particles follow a frame of the game that is not drawn.
     void follow(engine::Engine& engine);
     /// Triangles drawn in the last frame (for the benchmark's report).
     size_t trianglesDrawn() const { return triangles_; }
@@ -72,8 +71,7 @@ private:
     struct Walk;
 
     void gather(engine::Engine& engine);
-    void visit(const engine::GameObject& object, const engine::Mat4& parent, RigState* rig,
-               Walk& walk);
+    void visit(const engine::GameObject& object, const engine::Mat4& parent, Walk& walk);
     const GpuMesh& gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
     void drawCamera(const engine::Camera& camera, engine::Engine& engine, engine::Vec2 size);
     void drawItem(const Item& item);
@@ -99,7 +97,6 @@ private:
     std::vector<Shadow> shadows_;
     std::vector<const engine::Camera*> cameras_;
     const engine::Light* light_ = nullptr;
-    Motion motion_;
     ParticleField particles_;
     size_t triangles_ = 0;
     int64_t frame_ = 0;

@@ -1,7 +1,7 @@
 // `runner --headless --script`: whole sessions through the game's own screens.
 
 #include "support/engine_fixture.h"
-#include "support/runner_program.h"
+#include "support/process.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 namespace {
 
 using nlohmann::json;
-using testing_support::runRunner;
+using testing_support::runProgram;
 using testing_support::TempContent;
 
 // From the first launch's start-up screen through consent and the home screen to a run
@@ -34,7 +34,8 @@ protected:
         return (dir.root() / name).string();
     }
     json play(const std::string& script, const std::string& extra = "") {
-        auto r = runRunner("--headless --script " + file("script.json", script) + " " + extra);
+        auto r = runProgram(RUNNER_BINARY,
+                            "--headless --script " + file("script.json", script) + " " + extra);
         status = WEXITSTATUS(r.status);
         return json::parse(r.out, nullptr, false);
     }

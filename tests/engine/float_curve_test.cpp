@@ -23,15 +23,15 @@ const FloatCurve kRamp{{{0.f, 0.f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}};
 const FloatCurve kLine{{{0.f, 0.f, 2.f, 2.f}, {1.f, 2.f, 2.f, 2.f}}};
 const FloatCurve kHill{{{0.f, 0.f, 0.f, 0.f}, {0.5f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}};
 
-class FloatCurveCases : public ::testing::TestWithParam<CurveCase> {};
+class FloatCurveValue : public ::testing::TestWithParam<CurveCase> {};
 
-TEST_P(FloatCurveCases, Evaluates) {
+TEST_P(FloatCurveValue, HoldsTheEndKeysAndEasesBetweenKeysAlongTheirTangents) {
     const CurveCase& c = GetParam();
     EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, FloatCurveCases,
+    Keys, FloatCurveValue,
     ::testing::Values(
         CurveCase{"NoKeys", {}, 0.3f, 0.f},
         CurveCase{"OneKeyBefore", {{{2.f, 7.f, 1.f, 1.f}}}, -5.f, 7.f},

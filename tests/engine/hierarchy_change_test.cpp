@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::EngineTest;
 
-std::vector<std::string> gCalls;
+std::vector<std::string> gHierarchyCalls;
 
 /// Counts its frames and routine steps and notes its notices.
 class Member : public engine::Component {
@@ -41,7 +41,7 @@ private:
             co_await engine::nextFrame();
         }
     }
-    void note(const char* what) { gCalls.push_back(gameObject().name() + ":" + what); }
+    void note(const char* what) { gHierarchyCalls.push_back(gameObject().name() + ":" + what); }
 };
 
 /// Lends objects out and takes them back under its own object, as a pool does.
@@ -120,7 +120,7 @@ protected:
         pool = make("pool")->addComponent<LendingPool>();
         pool->fill(3);
         step();
-        gCalls.clear();
+        gHierarchyCalls.clear();
     }
     engine::GameObject* borrower(Borrower::GiveBack when) {
         engine::GameObject* b = make("borrower");
@@ -144,12 +144,12 @@ protected:
         step();
         EXPECT_EQ(first->frames, frames + 1);
         EXPECT_EQ(first->routineSteps, steps + 1);
-        gCalls.clear();
+        gHierarchyCalls.clear();
         engine::Ref<engine::GameObject> gone = pool->members[0];
         world().destroy(gone.get());
         step();
         EXPECT_FALSE(gone);
-        EXPECT_EQ(gCalls, (std::vector<std::string>{"m0:disable", "m0:destroy"}));
+        EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"m0:disable", "m0:destroy"}));
     }
 
     LendingPool* pool = nullptr;
@@ -163,7 +163,7 @@ TEST_P(GivingBack, MembersTakenBackDuringTheirParentsDestructionAreFullyAlive) {
     world().destroy(b.get());
     step();
     EXPECT_FALSE(b);
-    EXPECT_TRUE(gCalls.empty());  // no member was told it was going
+    EXPECT_TRUE(gHierarchyCalls.empty());  // no member was told it was going
     expectMembersFullyAlive();
 }
 
@@ -198,7 +198,7 @@ TEST_F(HierarchyChanges, AnObjectMovedIntoATreeBeingDestroyedIsDestroyedWithIt) 
     step();
     EXPECT_FALSE(doomed);
     EXPECT_FALSE(newcomer);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"m0:disable", "m0:destroy"}));
+    EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"m0:disable", "m0:destroy"}));
     EXPECT_EQ(world().findObjectsOfType<Member>().size(), 2u);
 }
 
@@ -212,7 +212,7 @@ TEST_F(HierarchyChanges, AnObjectMovedUnderADestroyedObjectBeforeTheFrameEndsGoe
     step();
     EXPECT_EQ(frames, 0);  // it got no frame after it joined the tree
     EXPECT_FALSE(newcomer);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"m1:disable", "m1:destroy"}));
+    EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"m1:disable", "m1:destroy"}));
 }
 
 TEST_F(HierarchyChanges, AnObjectMovedWithinATreeBeingDestroyedIsStillNotified) {
@@ -224,10 +224,10 @@ TEST_F(HierarchyChanges, AnObjectMovedWithinATreeBeingDestroyedIsStillNotified) 
     // Moves c up to a place the walk has already passed.
     a->addComponent<OnDestroyDo>()->action = [&] { c->transform().setParent(&doomed->transform()); };
     step();
-    gCalls.clear();
+    gHierarchyCalls.clear();
     world().destroy(doomed);
     step();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"c:disable", "c:destroy"}));
+    EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"c:disable", "c:destroy"}));
 }
 
 TEST_F(HierarchyChanges, AnObjectWhoseNoticesHaveBegunCannotLeaveItsTree) {
@@ -255,7 +255,7 @@ TEST_F(HierarchyChanges, ADestroyedChildTakenOutOfItsDestroyedParentIsStillDestr
     EXPECT_FALSE(b);
     EXPECT_FALSE(chosen);
     EXPECT_TRUE(pool->members[0]);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"m2:disable", "m2:destroy"}));
+    EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"m2:disable", "m2:destroy"}));
     EXPECT_EQ(pool->gameObject().children().size(), 2u);
 }
 
@@ -279,7 +279,7 @@ TEST_F(HierarchyChanges, WhatTheNoticesMakeInTheTreeNeverComesAliveAndSiblingsDo
     ASSERT_TRUE(sibling);
     ASSERT_EQ(holder->children().size(), 1u);
     EXPECT_EQ(holder->children()[0].get(), sibling.get());
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"sibling:create"}));
+    EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"sibling:create"}));
     step();
     EXPECT_EQ(sibling->getComponent<Member>()->frames, 1);
 }
@@ -304,9 +304,9 @@ TEST_F(HierarchyChanges, AChildLeavingWhileItsParentIsDeactivatedLeavesNoSibling
     };
     parent->children()[0]->addComponent<Leaver>()->to = &pool->transform();
     step();
-    gCalls.clear();
+    gHierarchyCalls.clear();
     parent->setActive(false);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"c0:disable", "c1:disable", "c2:disable"}));
+    EXPECT_EQ(gHierarchyCalls, (std::vector<std::string>{"c0:disable", "c1:disable", "c2:disable"}));
     // c0 left for an active parent, so it is active and enabled again.
     engine::GameObject* c0 = pool->gameObject().children().back().get();
     EXPECT_EQ(c0->name(), "c0");
@@ -327,7 +327,7 @@ TEST_F(HierarchyChanges, DebrisMadeWhileASceneUnloadsNeverComesAlive) {
     world().unloadSceneAsync(doomed);
     step(2);
     EXPECT_FALSE(debris);
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(gHierarchyCalls.empty());
     EXPECT_EQ(world().findScene("Doomed"), nullptr);
 }
 
@@ -348,7 +348,7 @@ TEST_F(HierarchyChanges, QuitAskedByACallbackWaitsForTheEndOfTheFrame) {
 TEST_F(HierarchyChanges, SoakOfAPoolTakingBackTwoHundredMembersEveryFrame) {
     pool->fill(197);  // 200 in all
     step();
-    gCalls.clear();
+    gHierarchyCalls.clear();
     const int objects = countObjects(world());
     for (int frame = 0; frame < 1000; ++frame) {
         engine::GameObject* b = borrower(frame % 2 ? Borrower::GiveBack::OnDisable
@@ -359,7 +359,7 @@ TEST_F(HierarchyChanges, SoakOfAPoolTakingBackTwoHundredMembersEveryFrame) {
     EXPECT_EQ(countObjects(world()), objects);
     EXPECT_EQ(pool->gameObject().children().size(), 200u);
     EXPECT_EQ(world().findObjectsOfType<Member>().size(), 200u);
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(gHierarchyCalls.empty());
 }
 
 }  // namespace

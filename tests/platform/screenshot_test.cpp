@@ -3,9 +3,9 @@
 // the bottom of a run and the screens' widgets show at the top.
 
 #include "platform/temp_dir.h"
+#include "support/png_picture.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -14,43 +14,7 @@
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
-
-    struct Rgb {
-        float r, g, b;
-    };
-    Rgb at(float fx, float fy) const {  // fractions of the width and height, from the top left
-        int x = std::clamp(int(fx * width), 0, width - 1);
-        int y = std::clamp(int(fy * height), 0, height - 1);
-        const unsigned char* p = pixels.get() + (size_t(y) * width + x) * 3;
-        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f};
-    }
-    /// Spread of brightness over a grid of samples.
-    float brightnessSpread() const {
-        float lo = 1.f, hi = 0.f;
-        for (int i = 0; i < 32; ++i)
-            for (int j = 0; j < 32; ++j) {
-                Rgb c = at((i + 0.5f) / 32.f, (j + 0.5f) / 32.f);
-                float v = (c.r + c.g + c.b) / 3.f;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-        return hi - lo;
-    }
-    /// Share of pixels in rows [top, bottom) (fractions) that pass `test`.
-    template <class Test>
-    float share(float top, float bottom, Test test) const {
-        int y0 = int(top * height), y1 = int(bottom * height), n = 0, hits = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width; ++x, ++n) {
-                const unsigned char* p = pixels.get() + (size_t(y) * width + x) * 3;
-                hits += test(Rgb{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f});
-            }
-        return n ? float(hits) / float(n) : 0.f;
-    }
-};
+using Picture = testing_support::PngPicture;
 
 class Screenshots : public ::testing::Test {
 protected:
@@ -62,15 +26,13 @@ protected:
                               " --size 360x640 " + args + " 2>/dev/null";
         int status = std::system(command.c_str());
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        Picture p;
         if (code == 3) {
             skipped = true;
-            return p;
+            return Picture{};
         }
         EXPECT_EQ(code, 0) << command;
-        int channels = 0;
-        p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &channels, 3));
-        EXPECT_TRUE(p.pixels) << "no picture was written";
+        Picture p = Picture::load(file);
+        EXPECT_TRUE(p) << "no picture was written";
         return p;
     }
 

@@ -2,7 +2,7 @@
 // run waits for as long as the pause lasts and then goes on to the same end.
 
 #include "support/engine_fixture.h"
-#include "support/runner_program.h"
+#include "support/process.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,7 @@
 namespace {
 
 using nlohmann::json;
-using testing_support::runRunner;
+using testing_support::runProgram;
 using testing_support::TempContent;
 
 std::string session(const std::string& pause) {
@@ -24,7 +24,7 @@ std::string session(const std::string& pause) {
 
 json play(TempContent& dir, const std::string& script) {
     dir.write("script.json", script);
-    auto r = runRunner("--headless --script " + (dir.root() / "script.json").string());
+    auto r = runProgram(RUNNER_BINARY, "--headless --script " + (dir.root() / "script.json").string());
     EXPECT_EQ(WEXITSTATUS(r.status), 0);
     return json::parse(r.out, nullptr, false);
 }

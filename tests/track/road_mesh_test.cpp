@@ -17,7 +17,7 @@ std::vector<Vec3> StraightSamples(size_t count) {
 
 class RoadMeshTest : public track_testing::TrackTest {};
 
-TEST_F(RoadMeshTest, StraightSegmentMeshAsTabled) {
+TEST_F(RoadMeshTest, StraightSegmentIsABoxWithItsTopMappedAlongItsLength) {
     RoadCreator::GroupPath* s = MakeSegment({Vec3(0.f), Vec3(0.f, 0.f, 10.f)});
     s->Init();
     const engine::Mesh& m = *s->RoadMesh();
