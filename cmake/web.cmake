@@ -50,7 +50,7 @@ runner_sources(WEB_SOURCES platform/web)
 runner_sources(WEB_HARNESS_SOURCES harness)
 set(WEB_RENDERER_SOURCES)
 foreach(file renderer world_renderer ui_renderer quad_batch font texture_cache particle_field
-             text_drawing toast_drawing gl_program motion)
+             text_drawing toast_drawing gl_program)
   list(APPEND WEB_RENDERER_SOURCES ${CMAKE_SOURCE_DIR}/platform/desktop/${file}.cpp)
 endforeach()
 add_executable(runner_web ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${WEB_SOURCES} ${WEB_HARNESS_SOURCES}
