@@ -68,6 +68,7 @@ void Character::DoSwpie() {
     engine::Transform& body = head->transform();
     const engine::Input& in = engine::input();
     float frame = engine::time().deltaTime();
+    const float before = body.localPosition().x;
 
     // A pointer that pressed a widget works the widget, not the steering.
     flag = in.pointerHeld() && !in.pointerTakenByUI();
@@ -92,6 +93,12 @@ void Character::DoSwpie() {
     // Keyboard steering is not held to the road.
     if (in.keyHeld(engine::Key::Left)) laneTime -= frame * swipeSpeed;
     if (in.keyHeld(engine::Key::Right)) laneTime += frame * swipeSpeed;
+    if (heldLane) {
+        // Held to a lane: this frame's steering is dropped and a touch begins afresh after.
+        isTouchDown = false;
+        float step = frame * swipeSpeed;
+        laneTime = std::clamp(*heldLane, before - step, before + step);
+    }
 
     body.setLocalPosition({laneTime, headY, body.localPosition().z});
 
