@@ -68,6 +68,7 @@ void Character::DoSwpie() {
     engine::Transform& body = head->transform();
     const engine::Input& in = engine::input();
     float frame = engine::time().deltaTime();
+    const float before = body.localPosition().x;
 
     // A pointer that pressed a widget works the widget, not the steering.
     flag = in.pointerHeld() && !in.pointerTakenByUI();
@@ -93,6 +94,12 @@ void Character::DoSwpie() {
     float keys = float(in.keyHeld(engine::Key::Right)) - float(in.keyHeld(engine::Key::Left));
     if (in.keyHeld(engine::Key::Left) || in.keyHeld(engine::Key::Right))
         laneTime = std::clamp(laneTime + keys * frame * swipeSpeed, -roadWith, roadWith);
+    if (heldLane) {
+        // Held to a lane: this frame's steering is dropped and a touch begins afresh after.
+        isTouchDown = false;
+        float step = frame * swipeSpeed;
+        laneTime = std::clamp(*heldLane, before - step, before + step);
+    }
 
     body.setLocalPosition({laneTime, headY, body.localPosition().z});
 

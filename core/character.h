@@ -6,6 +6,8 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 
+#include <optional>
+
 class PlayerBehaviorController;
 
 class Character : public engine::Component {
@@ -36,6 +38,10 @@ public:
     void ToggleInAirLine(bool isInAirLine);
     void ToggleInSlideLine(bool isInSlideLine);
     void MoveTo(const engine::Vec3& target);
+    /// A part that carries her (a bonus flight over its balloons) holds her to `x` across
+    /// the track: she glides there at the steering speed and steering waits until Release.
+    void HoldToLane(float x) { heldLane = x; }
+    void ReleaseLane() { heldLane.reset(); }
 
     bool Jumping() const { return jumping; }
     float LaneTime() const { return laneTime; }
@@ -60,6 +66,7 @@ private:
     engine::Vec3 touchPositionOrigin{0.f};
     engine::Vec3 playerPositionOrigin{0.f};
     bool inAirLine = false;
+    std::optional<float> heldLane;
 };
 
 /// The follow camera: every frame it moves towards an anchor carried by the character.

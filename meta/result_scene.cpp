@@ -43,6 +43,7 @@ void ResultScene::visitFields(engine::FieldVisitor& v) {
     v.field("gemFX", gemFX);
     v.field("collectAnimation", collectAnimation);
     v.field("fillSkin", fillSkin);
+    v.field("skinPlaceholder", skinPlaceholder);
 }
 
 void ResultScene::visitHandlers(engine::HandlerVisitor& v) {
@@ -125,6 +126,9 @@ void ResultScene::ShowSkinInProgress() {
     fillSkin->sprite = picture;
     if (engine::GameObject* parent = fillSkin->gameObject().parent())
         if (auto* back = parent->getComponent<engine::ui::Image>()) back->sprite = picture;
+    // The bar fills the picture in its own colours over its shadow, and nothing covers it.
+    fillSkin->color = engine::Color::white();
+    if (skinPlaceholder) skinPlaceholder->setActive(false);
 }
 
 void ResultScene::FillSkinBar() {

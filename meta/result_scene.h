@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::GameObject> gemFX;
     engine::Ref<CollectAnimation> collectAnimation;
     engine::Ref<engine::ui::Image> fillSkin;
+    /// Stands in for the next skin's picture while it has none.
+    engine::Ref<engine::GameObject> skinPlaceholder;
 
     void OnCoinChange(GameEvent, engine::Component* sender, const EventParam& param);
     /// Collects the plain reward.

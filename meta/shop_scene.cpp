@@ -1,6 +1,5 @@
 #include "meta/shop_scene.h"
 
-#include "engine/ui/layout.h"
 #include "meta/profile.h"
 #include "meta/shop_manager.h"
 #include "meta/skin_preview.h"
@@ -75,6 +74,8 @@ void ShopScene::Show() {
     RewardedVideoButton::Of(getCoinButton.get());
     RefreshUI();
     InitScroll();
+    pageShown_ = -1;
+    TurnToWornPage();
     coinChange_ =
         EventSubscription::Listen<&ShopScene::OnCoinChange>(GameEvent::OnCoinChange, this);
 }
@@ -106,6 +107,44 @@ void ShopScene::OnItemSelected(const std::string& id) {
         if (page) page->Refresh();
     for (auto& page : itemViews)
         if (page && shop && page->Id == shop->CurrentSkin()) ShowPreview(id);
+    TurnToWornPage();
+}
+
+void ShopScene::TurnToWornPage() {
+    for (size_t i = 0; i < itemViews.size(); ++i)
+        if (itemViews[i] && itemViews[i]->IsSelected()) {
+            TurnToPage(static_cast<int>(i));
+            return;
+        }
+}
+
+int ShopScene::PageInView() const {
+    const engine::ui::ScrollRect* view = scroll.get();
+    if (!view || pageCount < 2) return 0;
+    float page = engine::roundHalfEven(view->horizontalNormalizedPosition() / interval);
+    return std::clamp(static_cast<int>(page), 0, pageCount - 1);
+}
+
+void ShopScene::TurnToPage(int index) {
+    engine::ui::ScrollRect* view = scroll.get();
+    if (!view) return;
+    float position = pageCount < 2 ? 0.f : static_cast<float>(index) * interval;
+    view->velocity = engine::Vec2(0.f);
+    view->setHorizontalNormalizedPosition(position);
+    ShowPage(position);
+}
+
+void ShopScene::ShowPage(float position) {
+    int index = static_cast<int>(engine::roundHalfEven(static_cast<float>(pageCount - 1) * position));
+    for (size_t i = 0; i < dots.size(); ++i)
+        if (dots[i]) dots[i]->setActive(static_cast<int>(i) == index);
+    float edge = 1.f / static_cast<float>(pageCount);
+    if (navs.size() > 0 && navs[0]) navs[0]->setActive(position > edge);
+    if (navs.size() > 1 && navs[1]) navs[1]->setActive(position < 1.f - edge);
+    // The model above the pages is the one of the page in view.
+    if (index == pageShown_ || index < 0 || size_t(index) >= itemViews.size()) return;
+    pageShown_ = index;
+    if (const ShopItemView* page = itemViews[size_t(index)].get()) ShowPreview(page->Id);
 }
 
 void ShopScene::OnCoinChange(GameEvent, engine::Component*, const EventParam&) {
@@ -119,25 +158,6 @@ void ShopScene::RefreshUI() {
         if (auto* picture = unlock->gameObject().getComponent<engine::ui::Image>())
             picture->color = {1.f, 1.f, 1.f, profile && profile->Coins() < price ? 0.5f : 1.f};
     if (priceText) priceText->text = std::to_string(price);
-
-    // Jump to the worn page's end of the list: its place along the content, rounded.
-    engine::ui::ScrollRect* view = scroll.get();
-    engine::ui::UIRect* content = view ? view->content.get() : nullptr;
-    if (!content) return;
-    const ShopItemView* selected = nullptr;
-    for (auto& page : itemViews)
-        if (page && page->IsSelected()) {
-            selected = page.get();
-            break;
-        }
-    if (!selected) return;
-    engine::Vec2 screen = engine::input().screenSize();
-    auto pagePlace = engine::ui::placementOf(selected->gameObject(), screen);
-    auto contentPlace = engine::ui::placementOf(content->gameObject(), screen);
-    float width = view->contentWidth();
-    if (!pagePlace || !contentPlace || width <= 0.f) return;
-    float x = contentPlace->toLocal(pagePlace->origin).x / width;
-    view->setHorizontalNormalizedPosition(engine::clamp01(engine::roundHalfEven(x)));
 }
 
 void ShopScene::UnlockRandom() {
@@ -206,13 +226,7 @@ void ShopScene::onFrame() {
     float rate = engine::clamp01(snapForce * engine::time().deltaTime());
     float position = p + (page * interval - p) * rate;
     view->setHorizontalNormalizedPosition(position);
-
-    int index = static_cast<int>(engine::roundHalfEven(static_cast<float>(pageCount - 1) * position));
-    for (size_t i = 0; i < dots.size(); ++i)
-        if (dots[i]) dots[i]->setActive(static_cast<int>(i) == index);
-    float edge = 1.f / static_cast<float>(pageCount);
-    if (navs.size() > 0 && navs[0]) navs[0]->setActive(position > edge);
-    if (navs.size() > 1 && navs[1]) navs[1]->setActive(position < 1.f - edge);
+    ShowPage(position);
 }
 
 void ShopScene::ScrollByPages(int pages) {

@@ -1,6 +1,7 @@
 #pragma once
-// The skin shop: one page per skin with the worn skin's model shown above them; wear an
-// owned skin, unlock a random new one for gems, or earn gems with a rewarded video.
+// The skin shop: one page per skin with the model of the page in view shown above them; wear
+// an owned skin, unlock a random new one for gems, or earn gems with a rewarded video. The
+// pages open on the worn skin and turn to every skin worn or unlocked.
 
 #include "base/event_subscription.h"
 #include "engine/ui/button.h"
@@ -40,9 +41,14 @@ public:
     /// Snap rate per second.
     float snapForce = 50.f;
 
+    /// Refreshes the pages and turns to the worn one.
     void OnItemSelected(const std::string& id);
     /// Shows the preview model of `id` alone.
     void ShowPreview(const std::string& id);
+    /// The page nearest the scroll's position.
+    int PageInView() const;
+    /// Puts page `index` in view at rest, with its dot and its preview.
+    void TurnToPage(int index);
     /// Unlocks a random skin not owned yet, when the balance pays for it.
     void UnlockRandom();
     /// Pays `rewardCoinAmount` gems for a rewarded video.
@@ -70,6 +76,10 @@ private:
     void OnCoinChange(GameEvent, engine::Component* sender, const EventParam& param);
     void ScrollByPages(int pages);
     void MakePreviews();
+    void TurnToWornPage();
+    /// Dots and arrows for the scroll at `position`; the preview follows a new page in view.
+    void ShowPage(float position);
 
+    int pageShown_ = -1;
     EventSubscription coinChange_;
 };

@@ -5,8 +5,8 @@ ENGINE_REGISTER_COMPONENT(RewardedVideoButton, "RewardedVideoButton");
 namespace {
 // A dark pill on the face's lower edge: readable over the face and over what lies under it,
 // and it reaches only a little below the button, where the next control may sit.
-constexpr engine::Vec2 kReasonSize{480.f, 58.f};
-constexpr float kReasonFontSize = 34.f;
+constexpr engine::Vec2 kReasonSize{600.f, 72.f};
+constexpr float kReasonFontSize = 48.f;
 constexpr engine::Color kReasonText{0.85f, 0.88f, 1.f, 1.f};
 constexpr engine::Color kReasonPill{0.043f, 0.063f, 0.188f, 0.94f};
 

@@ -4,9 +4,10 @@ edges:
 
 - Key.png: a white key on a transparent background, which the chest room tints (white for a
   key held, dark for one spent);
-- UnlockButton.png: the gold face of the shop's unlock button, a pill of 640 x 170, drawn in
+- UnlockButton.png: the amber face of the shop's unlock button, a pill of 640 x 170, drawn in
   its own colours because the shop tints the face white at half or full alpha to show whether
-  the balance pays for an unlock.
+  the balance pays for an unlock. It is deep enough that the button's white label reads at
+  4.5:1 or better over it at either alpha, over the shop's dark blue backdrop.
 
 Pictures already there are kept; --out writes them into another folder instead."""
 import argparse
@@ -41,7 +42,7 @@ def draw_key(size=128):
 
 def draw_pill(width=640, height=170):
     r = height / 2
-    top, bottom = (1.0, 0.86, 0.36), (0.98, 0.68, 0.12)
+    top, bottom = (0.66, 0.28, 0.03), (0.56, 0.20, 0.02)
     for py in range(height):
         for px in range(width):
             x, y = px + 0.5, py + 0.5
@@ -52,7 +53,7 @@ def draw_pill(width=640, height=170):
             shade = [top[i] + (bottom[i] - top[i]) * t for i in range(3)]
             # A light rim along the upper edge.
             if inside < 6 and y < r:
-                shade = [min(1.0, c + 0.08) for c in shade]
+                shade = [min(1.0, c + 0.05) for c in shade]
             yield (*shade, a)
 
 

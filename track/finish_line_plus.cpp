@@ -54,7 +54,15 @@ void FinishLinePlus::Enter() {
     for (auto& item : bonusElements)
         if (BonusCoinElement* b = item.get()) b->gameObject().setActive(true);
     track::PlayEntrySound();
-    if (Character* c = track::RunningCharacter()) c->Jump();
+    if (Character* c = track::RunningCharacter()) {
+        c->Jump();
+        c->HoldToLane(0.f);
+    }
+}
+
+void FinishLinePlus::Exit() {
+    active = false;
+    if (Character* c = track::RunningCharacter()) c->ReleaseLane();
 }
 
 float FinishLinePlus::FadeAlpha(float distance, float minFog, float maxFog) {

@@ -1,6 +1,7 @@
 #pragma once
-// A flying finish part: the runner jumps in and flies `length` ahead over a row of bonus
-// balloons that fade in as she comes near.
+// A flying finish part: the runner jumps in and flies `length` ahead along a row of bonus
+// balloons that fade in as she comes near. The flight carries her over the row's centre line,
+// from which every balloon of the row is in reach, wherever on the road she took off.
 
 #include "core/level_part.h"
 #include "engine/float_curve.h"
@@ -21,9 +22,10 @@ public:
     /// The part's own forward axis.
     engine::Vec3 OutDirection() override;
     bool IsAirLine() override { return false; }
-    /// Shows the balloons, whooshes and makes the runner jump.
+    /// Shows the balloons, whooshes, makes the runner jump and holds her to the row.
     void Enter() override;
-    void Exit() override { active = false; }
+    /// Lets her steer again.
+    void Exit() override;
 
     /// Opacity of a balloon `distance` from the runner's head: 1 within `minFog`, 0 beyond
     /// `maxFog`, linear between.

@@ -79,7 +79,7 @@ TEST_F(Replay, ASeededBotRunOfLevelFourEndsTheSameEveryTime) {
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.summary, second.summary);
     // Pinned: a change that alters how the run plays shows here.
-    EXPECT_EQ(first.state, 6264022812736493495ull);
+    EXPECT_EQ(first.state, 3419581713924323523ull);
     EXPECT_EQ(first.summary, 7218187453810761149ull);
 }
 

@@ -2,6 +2,7 @@
 
 #include "meta/scene_master.h"
 #include "engine/ui/button.h"
+#include "engine/ui/hit_test.h"
 #include "engine/ui/layout.h"
 #include "support/engine_fixture.h"
 
@@ -104,6 +105,44 @@ TEST_F(Overlay, TheShieldKeepsTouchesFromTheScreenBelow) {
     fixedSteps(80);
     EXPECT_TRUE(tap("Canvas/Button"));
     EXPECT_EQ(clicks, 1);
+}
+
+/// Whether `object` is `ancestor` or lies below it.
+bool below(const engine::GameObject* object, const engine::GameObject& ancestor) {
+    for (; object; object = object->parent())
+        if (object == &ancestor) return true;
+    return false;
+}
+
+TEST_F(Overlay, WheneverItKeepsTouchesOffTheScreenItsLoadingIndicatorShows) {
+    engine::GameObject* canvas = make("Canvas");
+    canvas->addComponent<engine::ui::UIRect>()->sizeDelta = {1080, 1920};
+    engine::GameObject* b = make("Button", canvas);
+    b->addComponent<engine::ui::UIRect>()->sizeDelta = {1080, 1920};
+    b->addComponent<engine::ui::Image>();
+    b->addComponent<engine::ui::Button>();
+    const engine::Vec2 screen = engine->input().screenSize();
+    for (bool useShield : {true, false}) {
+        SCOPED_TRACE(useShield ? "shield" : "indicator");
+        master->ShowLoading(1.5f, useShield);
+        int blockedFrames = 0, unexplained = 0;
+        for (int frame = 0; frame < 60 * 2; ++frame, step()) {
+            bool blocked = below(engine::ui::topmostHit(world(), screen * 0.5f, screen), panel().gameObject());
+            // A turning indicator drawn on the screen, over everything else.
+            std::vector<engine::ui::Widget> drawn;
+            engine::ui::collectWidgets(world(), screen, drawn);
+            bool indicated = false;
+            for (const engine::ui::Widget& w : drawn)
+                indicated |= w.alpha > 0.5f && w.object->getComponent<LoadingSpinner>() &&
+                             below(w.object, panel().gameObject()) && w.rect.size().x > 0.f;
+            blockedFrames += blocked;
+            unexplained += blocked != indicated;
+        }
+        EXPECT_EQ(unexplained, 0) << "frames blocked without the indicator, or the reverse";
+        // 75 fixed steps of 0.02 s are about 90 frames.
+        EXPECT_GT(blockedFrames, 85);
+        EXPECT_LT(blockedFrames, 95);
+    }
 }
 
 struct BannerCase {

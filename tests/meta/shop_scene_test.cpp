@@ -1,15 +1,20 @@
 // The skin shop on the game's own "Shop" scene and skins, reached from the home screen.
 
+#include "support/colour_contrast.h"
 #include "core/character.h"
 #include "elements/dog_animator.h"
 #include "meta/scene_master.h"
 #include "meta/settings.h"
 #include "meta/shop_scene.h"
 #include "meta/skin_preview.h"
+#include "engine/ui/layout.h"
 #include "rooms_fixture.h"
+
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -149,7 +154,8 @@ TEST_F(ShopScreen, AnOwnedPageIsWornAtOnceALockedOneDoesNothing) {
     step(2);
     ASSERT_TRUE(tap(page("Corgi")));  // locked
     EXPECT_EQ(shop().CurrentSkin(), "Bulldog");
-    EXPECT_EQ(previewsShown(), std::vector<std::string>{"Bulldog"});
+    EXPECT_TRUE(shown(page("Bulldog") + "/Worn"));
+    EXPECT_EQ(previewsShown(), std::vector<std::string>{"Corgi"}) << "the page in view";
 
     ASSERT_TRUE(tap("ShopCanvas/Next"));
     step(2);
@@ -271,15 +277,140 @@ TEST_F(ShopScreen, TheArrowsTurnOnePageAtATime) {
     EXPECT_NEAR(scene->scroll->horizontalNormalizedPosition(), 1.f / 7.f, 1e-4f);
 }
 
-TEST_F(ShopScreen, WearingASkinJumpsThePagesToTheNearerEnd) {
-    // Page 6 of 8 (centre at 6.5 / 8 of the content) rounds to the end; page 2 to the start.
-    shop().Unlock("Kitty", true);
-    shop().Unlock("Dalmatian", false);
+/// What the shop shows of the page in view: its card, the model above and the dot below
+/// all name the same skin.
+class ShopAgreement : public ShopScreen {
+protected:
+    void expectInView(const std::string& skin) {
+        int index = scene->PageInView();
+        ASSERT_GE(index, 0);
+        ASSERT_LT(size_t(index), kSkins.size());
+        EXPECT_EQ(kSkins[size_t(index)], skin) << "the card in view";
+        EXPECT_NEAR(scene->scroll->horizontalNormalizedPosition(), float(index) / 7.f, 1e-4f)
+            << "the page rests in the middle";
+        EXPECT_EQ(previewsShown(), std::vector<std::string>{skin}) << "the model above";
+        for (size_t i = 0; i < kSkins.size(); ++i)
+            EXPECT_EQ(scene->dots[i]->activeSelf(), int(i) == index) << "dot " << i;
+    }
+};
+
+TEST_F(ShopAgreement, TheShopOpensOnTheWornSkinsPage) {
+    // Pages in the middle, where the pages used to jump to the nearer end of the row.
+    for (const std::string worn : {"Bulldog", "Corgi", "Husky", "Kitty", "Panda"}) {
+        SCOPED_TRACE(worn);
+        if (!shop().Owned(worn)) shop().Unlock(worn, true);
+        shop().SetCurrentSkin(worn);
+        openShop();
+        expectInView(worn);
+        EXPECT_TRUE(shown(page(worn) + "/Worn"));
+    }
+}
+
+TEST_F(ShopAgreement, EveryRandomUnlockTurnsToTheNewSkin) {
+    profile().Coins(1500 * (1 + 2 + 3 + 4 + 5 + 6 + 7));
     openShop();
-    EXPECT_NEAR(scene->scroll->horizontalNormalizedPosition(), 1.f, 1e-4f);
-    shop().SetCurrentSkin("Dalmatian");
-    scene->RefreshUI();
-    EXPECT_NEAR(scene->scroll->horizontalNormalizedPosition(), 0.f, 1e-4f);
+    for (size_t n = 1; n < kSkins.size(); ++n) {
+        ASSERT_TRUE(tap("ShopCanvas/Unlock"));
+        const std::string won = shop().data.owned.back();
+        SCOPED_TRACE(won);
+        ASSERT_EQ(shop().data.owned.size(), n + 1);
+        expectInView(won);
+        EXPECT_TRUE(shown(page(won) + "/Worn"));
+        EXPECT_FALSE(shown(page(won) + "/Locked"));
+        step(30);
+        expectInView(won);  // and it stays there
+    }
+}
+
+TEST_F(ShopAgreement, ASkinClaimedInTheRewardRoomIsThePageTheShopOpensOn) {
+    Settings::isCCPA_GDPR(true);
+    withAds();
+    profile().SkinProgress(1.f);
+    open("RewardSkin");
+    ASSERT_TRUE(tap("RewardCanvas/Claim"));
+    step(3);
+    ASSERT_EQ(shop().CurrentSkin(), "Corgi");
+    openShop();
+    expectInView("Corgi");
+}
+
+TEST_F(ShopAgreement, TurningThePagesShowsTheModelOfThePageInView) {
+    shop().Unlock("Husky", true);
+    openShop();
+    expectInView("Husky");
+    ASSERT_TRUE(tap("ShopCanvas/Next"));
+    step(2);
+    expectInView("Poodle");
+    ASSERT_TRUE(tap("ShopCanvas/Previous"));
+    ASSERT_TRUE(tap("ShopCanvas/Previous"));
+    step(2);
+    expectInView("Dalmatian");
+    // A swipe to the left brings a later page.
+    drag({900.f, 790.f}, {300.f, 790.f}, 12);
+    seconds(3.f);
+    EXPECT_GT(scene->PageInView(), 2);
+    expectInView(kSkins[size_t(scene->PageInView())]);
+    EXPECT_EQ(shop().CurrentSkin(), "Husky") << "looking wears nothing";
+    // Balance changes leave the page where it is.
+    profile().Coins(900);
+    step(2);
+    expectInView(kSkins[size_t(scene->PageInView())]);
+}
+
+using testing_support::contrast;
+
+TEST_F(ShopScreen, TheUnlockButtonsTextReadsOnItsFaceWhetherTheBalancePaysOrNot) {
+    openShop();
+    engine::ui::Image& face = *scene->unlockButton->gameObject().getComponent<engine::ui::Image>();
+    const std::string file = std::string(RUNNER_CONTENT_DIR) + "/" + face.sprite + ".png";
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<unsigned char, decltype(&stbi_image_free)> picture(
+        stbi_load(file.c_str(), &width, &height, &channels, 4), stbi_image_free);
+    ASSERT_TRUE(picture) << file;
+    const engine::Color backdrop = world().findObjectOfType<engine::Camera>()->backgroundColor;
+    const engine::Vec2 screen = engine->input().screenSize();
+    const auto button = engine::ui::screenRectOf(scene->unlockButton->gameObject(), screen);
+    ASSERT_TRUE(button);
+
+    // Every pixel of the face behind each text, as drawn at the face's two alphas.
+    for (const char* label : {"ShopCanvas/Unlock/Label", "ShopCanvas/Unlock/Price/Amount"}) {
+        SCOPED_TRACE(label);
+        engine::GameObject* object = find(label);
+        ASSERT_TRUE(object);
+        const engine::Color ink = object->getComponent<engine::ui::Text>()->color;
+        const auto rect = engine::ui::screenRectOf(*object, screen);
+        ASSERT_TRUE(rect);
+        for (float alpha : {0.5f, 1.f}) {
+            float worst = 100.f;
+            for (int py = 0; py < height; ++py)
+                for (int px = 0; px < width; ++px) {
+                    engine::Vec2 at = button->min + (engine::Vec2(px + 0.5f, height - py - 0.5f) /
+                                                     engine::Vec2(width, height)) *
+                                                        button->size();
+                    if (!rect->contains(at)) continue;
+                    const unsigned char* p = picture.get() + (size_t(py) * width + px) * 4;
+                    float a = p[3] / 255.f * alpha;
+                    engine::Color drawn{p[0] / 255.f * a + backdrop.r * (1.f - a),
+                                        p[1] / 255.f * a + backdrop.g * (1.f - a),
+                                        p[2] / 255.f * a + backdrop.b * (1.f - a)};
+                    worst = std::min(worst, contrast(ink, drawn));
+                }
+            EXPECT_GE(worst, 4.5f) << "face at alpha " << alpha;
+        }
+    }
+}
+
+TEST_F(ShopScreen, ThePriceStandsBesideItsGemNotOverIt) {
+    openShop();
+    const engine::Vec2 screen = engine->input().screenSize();
+    auto gem = engine::ui::screenRectOf(*find("ShopCanvas/Unlock/Price/Icon"), screen);
+    auto price = engine::ui::screenRectOf(*find("ShopCanvas/Unlock/Price/Amount"), screen);
+    ASSERT_TRUE(gem && price);
+    // The gem is a square turned by 45 degrees: its corners reach half its diagonal out.
+    float gemRight = gem->center().x + gem->size().x * std::sqrt(0.5f);
+    EXPECT_GE(price->min.x, gemRight) << "the price is written from its left edge";
+    EXPECT_LT(price->min.x - gemRight, gem->size().x) << "and right beside the gem";
+    EXPECT_NEAR(price->center().y, gem->center().y, 1.f);
 }
 
 class ShopNotice : public RoomsTest {};

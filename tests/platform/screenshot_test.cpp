@@ -19,11 +19,11 @@ using Picture = testing_support::PngPicture;
 class Screenshots : public ::testing::Test {
 protected:
     /// Runs the screenshot command; skips the test when no OpenGL context can be made.
-    Picture take(const std::string& args) {
+    Picture take(const std::string& args, const std::string& size = "360x640") {
         std::string file = (dir / "shot.png").string();
         std::string command = "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 " +
                               std::string(RUNNER_BINARY) + " --screenshot " + file +
-                              " --size 360x640 " + args + " 2>/dev/null";
+                              " --size " + size + " " + args + " 2>/dev/null";
         int status = std::system(command.c_str());
         int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code == 3) {
@@ -111,7 +111,8 @@ TEST_F(Screenshots, TheResultScreenShowsItsTitleAboveItsButtons) {
     ASSERT_TRUE(p.pixels);
     EXPECT_GT(p.brightnessSpread(), 0.2f) << "the picture is blank";
     auto warm = [](Picture::Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.45f; };
-    auto green = [](Picture::Rgb c) { return c.g - c.r > 0.15f && c.g - c.b > 0.1f; };
+    // Green, also dimmed to half over the dark backdrop while no video is ready.
+    auto green = [](Picture::Rgb c) { return c.g - c.r > 0.12f && c.g - c.b > 0.03f; };
     EXPECT_GT(p.share(0.1f, 0.17f, warm), 0.01f) << "no golden title near the top";
     EXPECT_LT(p.share(0.4f, 1.f, warm), 0.01f) << "the title is not at the top";
     EXPECT_GT(p.share(0.f, 0.08f, white), 0.001f) << "no gem count at the top";
@@ -119,6 +120,27 @@ TEST_F(Screenshots, TheResultScreenShowsItsTitleAboveItsButtons) {
     // The screen's backdrop hides the level.
     Picture::Rgb side = p.at(0.03f, 0.5f);
     EXPECT_LT(side.r + side.g + side.b, 1.2f);
+}
+
+TEST_F(Screenshots, NothingStandsBehindTheResultTitleInATallOrAWideWindow) {
+    for (const char* size : {"360x640", "640x360"}) {
+        SCOPED_TRACE(size);
+        Picture p = take("--level 1 --seed 24301 --frames 3300", size);
+        SKIP_WITHOUT_GL();
+        ASSERT_TRUE(p.pixels);
+        // The band of the title, across the whole window, holds the backdrop's dark blue and
+        // the golden title with its dark rim, and nothing else (no sign of the finish).
+        const Picture::Rgb backdrop = p.at(0.5f, 0.3f);
+        auto titleOrBackdrop = [&](Picture::Rgb c) {
+            float d = std::abs(c.r - backdrop.r) + std::abs(c.g - backdrop.g) + std::abs(c.b - backdrop.b);
+            bool gold = c.r >= c.g && c.g >= c.b && c.r - c.b > 0.1f;
+            bool rim = c.r < 0.15f && c.g < 0.15f && c.b < 0.25f;
+            return d < 0.1f || gold || rim;
+        };
+        EXPECT_GT(p.share(0.09f, 0.18f, [](Picture::Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.45f; }),
+                  0.02f) << "no golden title";
+        EXPECT_GT(p.share(0.09f, 0.18f, titleOrBackdrop), 0.99f);
+    }
 }
 
 TEST_F(Screenshots, ABadSizeIsRefusedWithoutAPicture) {
