@@ -1,6 +1,7 @@
 #include "track/air_line.h"
 
 #include "core/character.h"
+#include "track/flight_arc.h"
 #include "track/runner_notice.h"
 
 #include "elements/element.h"
@@ -33,12 +34,8 @@ Vec3 AirLine::LandingPoint() {
 }
 
 Vec3 AirLine::GetPointAtTime(float t) {
-    const Vec3 a = transform().position();
-    const Vec3 b = LandingPoint();
-    const float c = std::clamp(t, 0.f, 1.f);
     flyingPosition =
-        Vec3(a.x + (b.x - a.x) * c, a.y + (b.y - a.y) * t + flyHeight * flyCurve.Evaluate(t),
-             a.z + (b.z - a.z) * c);
+        FlightArcPoint(transform().position(), LandingPoint(), t, flyHeight, flyCurve);
     return flyingPosition;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "elements/bonus_coin_element.h"
+#include "track/flight_arc.h"
 #include "track/runner_notice.h"
 
 #include <algorithm>
@@ -31,12 +32,7 @@ engine::Vec3 FinishLinePlus::EndPoint() {
 }
 
 engine::Vec3 FinishLinePlus::GetPointAtTime(float t) {
-    const engine::Vec3 a = transform().position();
-    const engine::Vec3 b = EndPoint();
-    const float c = std::clamp(t, 0.f, 1.f);
-    flyingPosition = {a.x + (b.x - a.x) * c,
-                      a.y + (b.y - a.y) * t + flyHeight * flyCurve.Evaluate(t),
-                      a.z + (b.z - a.z) * c};
+    flyingPosition = FlightArcPoint(transform().position(), EndPoint(), t, flyHeight, flyCurve);
     return flyingPosition;
 }
 
