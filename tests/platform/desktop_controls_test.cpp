@@ -4,7 +4,7 @@
 
 #include "core/level.h"
 #include "meta/profile.h"
-#include "platform/window_session.h"
+#include "support/window_session.h"
 
 #include <algorithm>
 #include <cmath>

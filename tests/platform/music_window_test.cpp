@@ -4,17 +4,12 @@
 // a second or so of wall-clock time.
 
 #include "engine/ui/slider.h"
-#include "platform/common/sqlite_store.h"
-#include "platform/desktop/desktop_platform.h"
-#include "platform/desktop/sdl_video.h"
 #include "platform/headless/widget_path.h"
-#include "platform/temp_dir.h"
+#include "support/window_session.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -25,101 +20,31 @@ using platform::headless::findObjectByPath;
 
 const std::string kMusicSlider = "SettingsCanvas/SafeArea/Panel/Music/Slider";
 
-class MusicInTheWindow : public ::testing::Test {
+class MusicInTheWindow : public testing_support::WindowSession {
 protected:
-    void SetUp() override {
+    void configure(platform::desktop::DesktopPlatform::Options&) override {
         recording = dir / "audio.raw";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-        std::string why;
-        if (!platform::desktop::openOffscreenVideo(why)) GTEST_SKIP() << "no video: " << why;
-        platform::desktop::DesktopPlatform::Options options;
-        options.window.hidden = true;
-        options.window.width = 180;
-        options.window.height = 320;
-        options.contentRoot = RUNNER_CONTENT_DIR;
-        options.dataFolder = dir.path();
-        desktop = platform::desktop::DesktopPlatform::open(options, why);
-        if (!desktop) GTEST_SKIP() << "no OpenGL 3.3 context: " << why;
+    }
+    void SetUp() override {
+        WindowSession::SetUp();
+        if (!desktop) return;
         if (desktop->audio().mode() != "device") GTEST_SKIP() << "no disk audio driver";
-        store = std::make_unique<platform::SqliteStore>(dir / "store.db");
         store->setInt("CCPA", 1);
-        engine::Services services = desktop->services(store.get());
-        services.frameClock = [] { return 1.f / 60.f; };
-        engine = std::make_unique<engine::Engine>(services);
-        ASSERT_TRUE(desktop->attach(*engine));
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        engine->world().loadScene("Main");
+        launch();
     }
     void TearDown() override {
-        engine.reset();
-        desktop.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_AUDIODRIVER");
+        WindowSession::TearDown();
         unsetenv("SDL_DISKAUDIOFILE");
     }
 
-    void frame() {
-        ASSERT_TRUE(desktop->pumpEvents(*engine));
-        engine->step();
-    }
-    bool shown(const std::string& path) { return findObjectByPath(engine->world(), path); }
-    template <class Done>
-    bool waitFor(Done done, float seconds) {
-        for (int i = 0; i < int(seconds * 60.f); ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    SDL_Point windowPoint(engine::Vec2 p) {
-        engine::Vec2 scale = desktop->window().windowSize() / desktop->window().drawableSize();
-        return {int(p.x * scale.x), int((desktop->window().drawableSize().y - p.y) * scale.y)};
-    }
-    void mouse(Uint32 type, engine::Vec2 at) {
-        SDL_Point p = windowPoint(at);
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = p.x;
-            e.motion.y = p.y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = p.x;
-            e.button.y = p.y;
-        }
-        SDL_PushEvent(&e);
-    }
-    std::optional<engine::Vec2> centre(const std::string& path) {
-        return platform::headless::widgetCentre(engine->world(), path,
-                                                engine->input().screenSize());
-    }
-    bool click(const std::string& path) {
-        if (!waitFor([&] { return shown(path); }, 15.f)) return false;
-        auto at = centre(path);
-        if (!at) return false;
-        mouse(SDL_MOUSEMOTION, *at);
-        mouse(SDL_MOUSEBUTTONDOWN, *at);
-        frame();
-        mouse(SDL_MOUSEBUTTONUP, *at);
-        frame();
-        return true;
-    }
     /// Drags the music slider's handle to `x` (picture pixels) with the mouse.
     float slideMusicTo(float x) {
         auto handle = centre(kMusicSlider + "/Handle");
         EXPECT_TRUE(handle);
         if (!handle) return -1.f;
-        mouse(SDL_MOUSEMOTION, *handle);
-        mouse(SDL_MOUSEBUTTONDOWN, *handle);
-        frame();
-        for (int i = 1; i <= 6; ++i) {
-            mouse(SDL_MOUSEMOTION, {handle->x + (x - handle->x) * float(i) / 6.f, handle->y});
-            frame();
-        }
-        mouse(SDL_MOUSEBUTTONUP, {x, handle->y});
-        frame();
+        drag(*handle, {x, handle->y}, 6);
         return findObjectByPath(engine->world(), kMusicSlider)
             ->getComponent<engine::ui::Slider>()
             ->value();
@@ -150,11 +75,7 @@ protected:
         return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
     }
 
-    testing_support::TempDir dir;
     std::filesystem::path recording;
-    std::unique_ptr<platform::desktop::DesktopPlatform> desktop;
-    std::unique_ptr<platform::SqliteStore> store;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(MusicInTheWindow, TheRecordingIsAsLoudAsTheMusicSliderSays) {

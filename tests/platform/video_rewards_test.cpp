@@ -7,23 +7,17 @@
 #include "core/gameplay.h"
 #include "elements/rv_jump.h"
 #include "engine/collider.h"
-#include "harness/bot/run_bot.h"
 #include "meta/profile.h"
 #include "meta/shop_manager.h"
 #include "meta/user_data.h"
-#include "platform/common/sqlite_store.h"
-#include "platform/desktop/desktop_platform.h"
-#include "platform/desktop/sdl_video.h"
 #include "platform/headless/widget_path.h"
-#include "platform/temp_dir.h"
 #include "services/ads.h"
 #include "services/rewarded_video_button.h"
 #include "support/local_http_server.h"
+#include "support/window_session.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -36,30 +30,14 @@ using platform::headless::findObjectByPath;
 constexpr const char* kAdClose = "Advertisement/Close";
 constexpr float kAdSeconds = 3.f;
 
-class VideoRewards : public ::testing::Test {
+class VideoRewards : public testing_support::WindowSession {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string why;
-        if (!platform::desktop::openOffscreenVideo(why)) GTEST_SKIP() << "no video: " << why;
-        platform::desktop::DesktopPlatform::Options options;
-        options.window.hidden = true;
-        options.window.width = 180;
-        options.window.height = 320;
-        options.contentRoot = RUNNER_CONTENT_DIR;
-        options.dataFolder = dir.path();
-        options.ads = {1.f, kAdSeconds};
-        desktop = platform::desktop::DesktopPlatform::open(options, why);
-        if (!desktop) GTEST_SKIP() << "no OpenGL 3.3 context: " << why;
-        store = std::make_unique<platform::SqliteStore>(dir / "store.db");
+        WindowSession::SetUp();
         server.answer("/probe", 200, "<html></html>", "text/html");
     }
-    void TearDown() override {
-        engine.reset();
-        desktop.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_AUDIODRIVER");
+    void configure(platform::desktop::DesktopPlatform::Options& options) override {
+        options.ads = {1.f, kAdSeconds};
     }
 
     /// A returning player's progress.
@@ -68,46 +46,11 @@ protected:
     /// Starts the game as a launch does, with `settings` over the shipped ones, and agrees
     /// to the terms.
     void launch(const std::map<std::string, std::string>& settings = {}) {
-        engine::Services services = desktop->services(store.get());
-        services.frameClock = [] { return 1.f / 60.f; };
-        engine = std::make_unique<engine::Engine>(services);
-        engine->app().setSetting("adConfigUrl", server.url("/ad_config.json"));
-        engine->app().setSetting("connectivityProbeUrl", server.url("/probe"));
-        for (const auto& [key, value] : settings) engine->app().setSetting(key, value);
-        ASSERT_TRUE(desktop->attach(*engine));
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        engine->world().loadScene("Main");
-        ASSERT_TRUE(click("ConsentCanvas/Card/Agree", 15.f)) << "no consent screen";
-        ASSERT_TRUE(waitForScene("Home"));
-    }
-
-    void frame() {
-        ASSERT_TRUE(desktop->pumpEvents(*engine));
-        engine->step();
-    }
-    bool shown(const std::string& path) {
-        return findObjectByPath(engine->world(), path) != nullptr;
-    }
-    template <class Done>
-    bool waitFor(Done done, float seconds) {
-        for (int i = 0; i < int(seconds * 60.f); ++i) {
-            if (done()) return true;
-            frame();
-        }
-        return done();
-    }
-    void wait(float seconds) {
-        waitFor([] { return false; }, seconds);
-    }
-    bool loaded(const char* scene) { return engine->world().findScene(scene) != nullptr; }
-    bool waitForScene(const char* scene, float seconds = 30.f) {
-        return waitFor([&] { return loaded(scene); }, seconds);
-    }
-    bool adUp() { return desktop->videoAds().overlay() != nullptr; }
-    /// Waits for the loading overlay that holds the pointer after a screen change to go.
-    bool settle() {
-        return waitFor(
-            [&] { return !shown("LoadingPanel/Shield") && !shown("LoadingPanel/Loading"); }, 5.f);
+        launchToHome([&](engine::Engine& e) {
+            e.app().setSetting("adConfigUrl", server.url("/ad_config.json"));
+            e.app().setSetting("connectivityProbeUrl", server.url("/probe"));
+            for (const auto& [key, value] : settings) e.app().setSetting(key, value);
+        });
     }
 
     engine::ui::Button* button(const std::string& path) {
@@ -126,43 +69,6 @@ protected:
         return b && b->interactable;
     }
 
-    SDL_Point windowPoint(engine::Vec2 p) {
-        engine::Vec2 window = desktop->window().windowSize();
-        engine::Vec2 drawable = desktop->window().drawableSize();
-        engine::Vec2 scale = window / drawable;
-        return {int(p.x * scale.x), int((drawable.y - p.y) * scale.y)};
-    }
-    void mouse(Uint32 type, SDL_Point at) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = at.x;
-            e.motion.y = at.y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = at.x;
-            e.button.y = at.y;
-        }
-        SDL_PushEvent(&e);
-    }
-    void press(engine::Vec2 at) {
-        SDL_Point p = windowPoint(at);
-        mouse(SDL_MOUSEMOTION, p);
-        mouse(SDL_MOUSEBUTTONDOWN, p);
-        frame();
-        mouse(SDL_MOUSEBUTTONUP, p);
-        frame();
-        frame();
-    }
-    /// Clicks the middle of the widget at `path` once it is shown.
-    bool click(const std::string& path, float within = 10.f) {
-        if (!waitFor([&] { return shown(path); }, within)) return false;
-        auto centre =
-            platform::headless::widgetCentre(engine->world(), path, engine->input().screenSize());
-        if (!centre) return false;
-        press(*centre);
-        return true;
-    }
     /// Clicks the video button at `path` once a video is ready for it; true when the ad
     /// card came up.
     bool watch(const std::string& path) {
@@ -173,13 +79,6 @@ protected:
     bool sitThroughAd() {
         return waitFor([&] { return !adUp(); }, kAdSeconds + 1.f);
     }
-    void key(SDL_Keycode sym, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = sym;
-        SDL_PushEvent(&e);
-    }
-
     /// A press on the road starts the run from the home screen.
     void startRun() {
         ASSERT_TRUE(waitForScene("Home"));
@@ -187,41 +86,6 @@ protected:
         frame();
         press(engine->input().screenSize() * engine::Vec2{0.5f, 0.3f});
         ASSERT_TRUE(waitFor([&] { return !loaded("Home"); }, 1.f)) << "the run did not start";
-    }
-    /// Plays the run to its result screen with the keys the bot would press (or none), and
-    /// lets every ad that comes up run out.
-    bool playToResult(bool steer) {
-        bot::RunBot bot;
-        const std::pair<engine::Key, SDL_Keycode> keys[] = {{engine::Key::Left, SDLK_LEFT},
-                                                            {engine::Key::Right, SDLK_RIGHT},
-                                                            {engine::Key::Space, SDLK_SPACE}};
-        bool held[3] = {};
-        for (int i = 0; i < 60 * 120; ++i) {
-            if (loaded("Result")) return true;
-            if (adUp()) {
-                ++adsDuringRun;
-                for (int k = 0; k < 3; ++k)
-                    if (std::exchange(held[k], false)) key(keys[k].second, false);
-                sitThroughAd();
-                continue;
-            }
-            // A run frozen at the jump offer with no video: the overlay lets her go on.
-            if (shown("Canvas/SetTimeScale")) {
-                if (!click("Canvas/SetTimeScale")) return false;
-                continue;
-            }
-            if (steer) {
-                engine::InputState wanted;
-                bot.Steer(wanted);
-                for (int k = 0; k < 3; ++k) {
-                    bool down = wanted.keyHeld[size_t(keys[k].first)];
-                    if (down != held[k]) key(keys[k].second, down);
-                    held[k] = down;
-                }
-            }
-            frame();
-        }
-        return false;
     }
     /// Plays a level from home to its result screen, once the collect button is up.
     void playLevel(bool steer = true) {
@@ -232,12 +96,7 @@ protected:
     }
     int coins() { return Profile::Instance()->Coins(); }
 
-    testing_support::TempDir dir;
     testing_support::LocalHttpServer server;
-    std::unique_ptr<platform::desktop::DesktopPlatform> desktop;
-    std::unique_ptr<platform::SqliteStore> store;
-    std::unique_ptr<engine::Engine> engine;
-    int adsDuringRun = 0;
 };
 
 TEST_F(VideoRewards, ClaimingFiveTimesPaysOnceTheVideoRunsOutAndNothingWhenItIsClosedEarly) {
