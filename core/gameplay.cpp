@@ -28,14 +28,6 @@ namespace tw = engine::tween;
 ENGINE_REGISTER_COMPONENT(Gameplay, "Gameplay");
 
 namespace {
-// Calls into services never stop a run: a failure is dropped without a message.
-template <class Fn>
-void quietly(Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-    }
-}
 }  // namespace
 
 void Gameplay::visitFields(engine::FieldVisitor& v) {
@@ -56,7 +48,7 @@ void Gameplay::visitHandlers(engine::HandlerVisitor& v) {
 }
 
 void Gameplay::onCreate() {
-    quietly([&] {
+    engine::quietly([&] {
         if (!Settings::isCCPA_GDPR()) {
             engine::world().loadScene("CCPAScene", engine::LoadMode::Single);
             return;
@@ -119,7 +111,7 @@ void Gameplay::ChangeState(GameState state) {
     // Runs even when the state has changed again meanwhile, and while the game is frozen.
     engine::Engine::current().delayedCall(0.5f, true, [state] {
         if (state != GameState::Play) return;
-        quietly([] {
+        engine::quietly([] {
             if (SceneMaster* master = SceneMaster::Instance()) master->CloseScene(SceneID::Home);
         });
     });
@@ -180,11 +172,11 @@ void Gameplay::Init() {
     SceneMaster::Instance()->OpenScene(SceneID::Home);
 
     int levelNumber = Profile::Instance()->Level();
-    quietly([&] {
+    engine::quietly([&] {
         if (levelNumber % 3 == 0 && AdManager::Instance) AdManager::Instance->RequestForReview();
         Analytics::Instance()->LogEvent("StartLevel_" + std::to_string(levelNumber));
     });
-    quietly([] {
+    engine::quietly([] {
         if (!AdManager::Instance) return;
         AdManager::Instance->LoadInterstitialAd();
         AdManager::Instance->LoadRewardedVideoAd();

@@ -1,5 +1,7 @@
 #include "elements/dog_animator.h"
 
+#include "engine/guard.h"
+
 ENGINE_REGISTER_COMPONENT(DogAnimator, "DogAnimator");
 
 void DogAnimator::onStart() {
@@ -38,10 +40,9 @@ engine::Routine DogAnimator::IdleAndBark() {
         if (!idleNadbark) co_return;
         bool even = i % 2 == 0;
         // A clip that cannot be played is skipped quietly; the wait still happens.
-        try {
+        engine::quietly([&] {
             if (_animation) _animation->crossFade(even ? idle : Barking, 0.25f);
-        } catch (const std::exception&) {
-        }
+        });
         co_await engine::waitSeconds(even ? 3.f : 2.f);
     }
 }

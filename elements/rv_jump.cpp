@@ -3,6 +3,7 @@
 #include "core/character.h"
 #include "core/gameplay.h"
 #include "elements/obstacles.h"
+#include "engine/guard.h"
 #include "meta/profile.h"
 #include "services/ads.h"
 #include "services/analytics.h"
@@ -79,12 +80,11 @@ void RvJump::OnHit(IPlayerCollider*) {
         if (Gameplay* game = Gameplay::Instance; game && game->character) game->character->Jump();
         if (Analytics* analytics = Analytics::Instance(); analytics && Profile::Instance())
             analytics->LogEvent("HurdleRv_lvl_" + std::to_string(Profile::Instance()->Level()));
-        try {
+        engine::quietly([] {
             if (AdManager::Instance) {
                 AdManager::Instance->LoadInterstitialAd();
                 AdManager::Instance->LoadRewardedVideoAd();
             }
-        } catch (...) {
-        }
+        });
     });
 }

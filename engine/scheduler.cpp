@@ -16,13 +16,7 @@ constexpr double kWaitEpsilon = 1e-6;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log::error("Routine failed: {}", e.what());
-    } catch (...) {
-        log::error("Routine failed");
-    }
+    log::error("Routine failed: {}", currentFailure());
 }
 
 Scheduler::~Scheduler() {

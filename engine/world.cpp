@@ -15,14 +15,10 @@ namespace engine {
 namespace {
 template <class Fn>
 void call(Component& c, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
+    attempt(fn, [&](std::string_view failure) {
         log::error("{} of {} on '{}' failed: {}", what, c.typeName(),
-                   c.hasGameObject() ? c.gameObject().name() : "", e.what());
-    } catch (...) {
-        log::error("{} of {} failed", what, c.typeName());
-    }
+                   c.hasGameObject() ? c.gameObject().name() : "", failure);
+    });
 }
 }  // namespace
 

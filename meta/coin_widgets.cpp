@@ -1,5 +1,6 @@
 #include "meta/coin_widgets.h"
 
+#include "engine/guard.h"
 #include "meta/profile.h"
 
 ENGINE_REGISTER_COMPONENT(GlobalCoin, "GlobalCoin");
@@ -18,14 +19,13 @@ void GlobalCoin::visitFields(engine::FieldVisitor& v) {
 }
 
 void GlobalCoin::onEnable() {
-    try {
+    engine::quietly([&] {
         coinChange_ =
             EventSubscription::Listen<&GlobalCoin::OnCoinChange>(GameEvent::OnCoinChange, this);
         previewCoin_ =
             EventSubscription::Listen<&GlobalCoin::OnPreviewCoin>(GameEvent::OnPreviewCoin, this);
         showBalance(coinText.get());
-    } catch (...) {
-    }
+    });
 }
 
 void GlobalCoin::onDisable() {

@@ -1,5 +1,6 @@
 #include "meta/home_scene.h"
 
+#include "engine/guard.h"
 #include "meta/profile.h"
 
 ENGINE_REGISTER_COMPONENT(HomeScene, "HomeScene");
@@ -14,14 +15,13 @@ void HomeScene::visitHandlers(engine::HandlerVisitor& v) {
 }
 
 void HomeScene::onEnable() {
-    try {
+    engine::quietly([&] {
         coinChange_ =
             EventSubscription::Listen<&HomeScene::OnCoinChange>(GameEvent::OnCoinChange, this);
         OnCoinChange(GameEvent::OnCoinChange, this, {});
         if (Profile* profile = Profile::Instance(); profile && levelText)
             levelText->text = "LEVEL " + std::to_string(profile->Level());
-    } catch (...) {
-    }
+    });
 }
 
 void HomeScene::onDisable() {

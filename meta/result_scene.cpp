@@ -1,6 +1,7 @@
 #include "meta/result_scene.h"
 
 #include "core/gameplay.h"
+#include "engine/guard.h"
 #include "engine/tween/tween.h"
 #include "meta/profile.h"
 #include "meta/shop_manager.h"
@@ -71,10 +72,7 @@ int ResultScene::RunGems() {
 
 void ResultScene::onEnable() {
     // The screen stays as far as it got.
-    try {
-        Open();
-    } catch (...) {
-    }
+    engine::quietly([&] { Open(); });
 }
 
 void ResultScene::onDisable() {
@@ -105,10 +103,7 @@ void ResultScene::Open() {
         t.setLocalScale(engine::Vec3(0.f));
         tw::scaleTo(t, 1.5f, 0.2f).setDelay(2.f).setEase(tw::Ease::OutBack);
     }
-    try {
-        ShowSkinInProgress();
-    } catch (...) {
-    }
+    engine::quietly([&] { ShowSkinInProgress(); });
     // The video buttons say why while no video can be shown.
     RewardedVideoButton::Of(xGemButton.get());
     RewardedVideoButton::Of(skipButton.get());

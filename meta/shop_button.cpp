@@ -1,5 +1,6 @@
 #include "meta/shop_button.h"
 
+#include "engine/guard.h"
 #include "engine/tween/tween.h"
 #include "meta/scene_master.h"
 #include "meta/shop_manager.h"
@@ -21,7 +22,7 @@ void ShopButton::visitHandlers(engine::HandlerVisitor& v) {
 }
 
 void ShopButton::onEnable() {
-    try {
+    engine::quietly([&] {
         ShopManager* shop = ShopManager::Instance();
         engine::GameObject* badge = noticeAnimation.get();
         if (!badge) return;
@@ -36,8 +37,7 @@ void ShopButton::onEnable() {
                 .setEase(engine::tween::Ease::InOutSine)
                 .setLoops(-1, engine::tween::LoopType::Yoyo)
                 .setRealtime();
-    } catch (...) {
-    }
+    });
 }
 
 void ShopButton::OpenShop() {

@@ -1,5 +1,6 @@
 #include "meta/shop_manager.h"
 
+#include "engine/guard.h"
 #include "engine/safe_json.h"
 #include "meta/unreadable_record.h"
 
@@ -210,8 +211,5 @@ std::string ShopManager::GetSkinPreview(const std::string& skinName) {
 }
 
 void ShopManager::SaveData() {
-    try {
-        engine::Engine::current().store().setString(SAVE_NAME, data.ToJson());
-    } catch (...) {
-    }
+    engine::quietly([&] { engine::Engine::current().store().setString(SAVE_NAME, data.ToJson()); });
 }

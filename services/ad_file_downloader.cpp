@@ -22,11 +22,8 @@ void AdFileDownloader::startDownload() {
 
 int AdFileDownloader::Frequency() {
     int frequency = 0;
-    try {
-        frequency = readFrequency();
-    } catch (const std::exception& e) {
-        engine::log::warn("Ad frequency: {}", e.what());
-    }
+    engine::attempt([&] { frequency = readFrequency(); },
+                    [](std::string_view what) { engine::log::warn("Ad frequency: {}", what); });
     return frequency;
 }
 

@@ -10,6 +10,13 @@ ENGINE_REGISTER_COMPONENT(Ads, "Ads");
 namespace {
 // The probe only needs to know that a page arrived; a large page is still an answer.
 constexpr size_t kMaxProbeBytes = 2 * 1024 * 1024;
+
+void showFailed(std::string_view what) {
+    engine::log::warn("ShowInterstial _{}", what);
+}
+void rewardedReadinessFailed(std::string_view what) {
+    engine::log::warn("Rewarded video readiness: {}", what);
+}
 }  // namespace
 
 void AdManager::visitFields(engine::FieldVisitor& v) {
@@ -54,20 +61,21 @@ Tamsel::AdsCaller& AdManager::network(int index) const {
 
 bool AdManager::TryShowInterstitial() {
     if (frequency() == 0) return false;
-    try {
-        int p = adsNetworkPriority;
-        for (int step = 0; step < networkCount(); ++step) {
-            Tamsel::AdsCaller& caller = network(p);
-            if (caller.IsInterstitialReady()) {
-                caller.ShowInterstitial();
-                return true;
+    bool shown = false;
+    engine::attempt(
+        [&] {
+            int p = adsNetworkPriority;
+            for (int step = 0; step < networkCount() && !shown; ++step) {
+                Tamsel::AdsCaller& caller = network(p);
+                if (caller.IsInterstitialReady()) {
+                    caller.ShowInterstitial();
+                    shown = true;
+                }
+                p = next(p);
             }
-            p = next(p);
-        }
-    } catch (const std::exception& e) {
-        engine::log::warn("ShowInterstial _{}", e.what());
-    }
-    return false;
+        },
+        showFailed);
+    return shown;
 }
 
 void AdManager::ShowInterstitialAd() {
@@ -93,53 +101,55 @@ void AdManager::ShowInterstitialAd(bool) {
 }
 
 void AdManager::ShowRewardedVideoAd(std::function<void(bool)> callback) {
-    try {
-        int p = adsNetworkPriority;
-        for (int step = 0; step < networkCount(); ++step) {
-            Tamsel::AdsCaller& caller = network(p);
-            if (caller.IsRVReady()) {
-                caller.ShowRV(std::move(callback), "");
-                // From the old priority, not from the network that showed.
-                adsNetworkPriority = next(adsNetworkPriority);
-                return;
+    engine::attempt(
+        [&] {
+            int p = adsNetworkPriority;
+            for (int step = 0; step < networkCount(); ++step) {
+                Tamsel::AdsCaller& caller = network(p);
+                if (caller.IsRVReady()) {
+                    caller.ShowRV(std::move(callback), "");
+                    // From the old priority, not from the network that showed.
+                    adsNetworkPriority = next(adsNetworkPriority);
+                    return;
+                }
+                p = next(p);
             }
-            p = next(p);
-        }
-    } catch (const std::exception& e) {
-        engine::log::warn("ShowInterstial _{}", e.what());
-    }
+        },
+        showFailed);
 }
 
 bool AdManager::isInterstitialReady() {
-    try {
-        for (int i = 0; i < networkCount(); ++i)
-            if (network(i).IsInterstitialReady()) return true;
-    } catch (const std::exception& e) {
-        engine::log::warn("Interstitial readiness: {}", e.what());
-    }
-    return false;
+    bool ready = false;
+    engine::attempt(
+        [&] {
+            for (int i = 0; i < networkCount() && !ready; ++i) ready = network(i).IsInterstitialReady();
+        },
+        [](std::string_view what) { engine::log::warn("Interstitial readiness: {}", what); });
+    return ready;
 }
 
 bool AdManager::isRewardedVideoReady() {
-    try {
-        for (int i = 0; i < networkCount(); ++i)
-            if (network(i).IsRVReady()) return true;
-    } catch (const std::exception& e) {
-        engine::log::warn("Rewarded video readiness: {}", e.what());
-    }
-    return false;
+    bool ready = false;
+    engine::attempt(
+        [&] {
+            for (int i = 0; i < networkCount() && !ready; ++i) ready = network(i).IsRVReady();
+        },
+        rewardedReadinessFailed);
+    return ready;
 }
 
 RewardedVideoState AdManager::rewardedVideoState() {
     if (isRewardedVideoReady()) return RewardedVideoState::Ready;
-    try {
-        for (int i = 0; i < networkCount(); ++i)
-            if (!network(i).IsSwitchedOff()) return RewardedVideoState::Loading;
-    } catch (const std::exception& e) {
-        engine::log::warn("Rewarded video readiness: {}", e.what());
-        return RewardedVideoState::Loading;
-    }
-    return RewardedVideoState::Off;
+    // A network that cannot say counts as one still loading.
+    bool loading = true;
+    engine::attempt(
+        [&] {
+            loading = false;
+            for (int i = 0; i < networkCount() && !loading; ++i)
+                loading = !network(i).IsSwitchedOff();
+        },
+        rewardedReadinessFailed);
+    return loading ? RewardedVideoState::Loading : RewardedVideoState::Off;
 }
 
 void AdManager::LoadInterstitialAd() {
@@ -194,14 +204,13 @@ engine::Vec2 AdManager::GetBannerPixels() {
 }
 
 void AdManager::LogEvent(const std::string& event_log) {
-    try {
+    // Reporting never stops the game.
+    engine::quietly([&] {
         std::string name = Trim(event_log);
         engine::Engine::current().servicesAnalytics().customData(name, {});
         if (AnalyticsSignInHandler::isInitialize)
             engine::Engine::current().appAnalytics().logEvent(name);
-    } catch (...) {
-        // Reporting never stops the game.
-    }
+    });
 }
 
 engine::Routine AdManager::CheckConnectivity() {

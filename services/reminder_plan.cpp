@@ -1,5 +1,6 @@
 #include "services/reminder_plan.h"
 
+#include "engine/guard.h"
 #include "services/analytics.h"
 
 ENGINE_REGISTER_COMPONENT(Demo, "Demo");
@@ -7,10 +8,7 @@ ENGINE_REGISTER_COMPONENT(Demo, "Demo");
 namespace {
 
 void logToAppSdk(const std::string& event) {
-    try {
-        engine::Engine::current().appAnalytics().logEvent(event);
-    } catch (...) {
-    }
+    engine::quietly([&] { engine::Engine::current().appAnalytics().logEvent(event); });
 }
 
 }  // namespace
@@ -53,14 +51,13 @@ engine::Routine Demo::ReportWhenReady(std::string event) {
 
 engine::Routine Demo::ScheduleReminders() {
     co_await engine::waitSeconds(1.f);
-    try {
+    engine::quietly([] {
         NotificationReciveChecking* checking = NotificationReciveChecking::Instance;
         NotificationSchedule* schedule = checking ? checking->NotificationSchedule.get() : nullptr;
-        if (!schedule) co_return;
+        if (!schedule) return;
         const std::string& title = engine::Engine::current().app().displayName();
         for (const Reminder& r : kPlan)
             schedule->ScheduleNotification(title, kText, kBadge, r.hours, r.data, r.id,
                                            TimeFrame::Hours);
-    } catch (...) {
-    }
+    });
 }
