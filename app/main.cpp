@@ -6,10 +6,11 @@
 #include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/gameplay.h"
-#include "harness/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "harness/run_session.h"
 #include "meta/settings.h"
+#include "platform/common/sqlite_store.h"
 #include "platform/common/store_file.h"
 #include "platform/common/user_data_folder.h"
 #include "platform/headless/headless_platform.h"
@@ -17,8 +18,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,7 +42,8 @@ struct Options {
     std::optional<int> frames;
     std::optional<int> level;
     std::optional<uint64_t> seed;
-    float maxSeconds = 600.f;
+    /// None: headless runs and scripts get kDefaultMaxSeconds, the window has no bound.
+    std::optional<double> maxSeconds;
     bool json = false;
     bool bot = false;
     std::string store;
@@ -54,6 +57,12 @@ struct Options {
     std::optional<int> openedFromNotification;
 };
 
+constexpr double kDefaultMaxSeconds = 600.0;
+
+double headlessSeconds(const Options& o) {
+    return o.maxSeconds.value_or(kDefaultMaxSeconds);
+}
+
 /// Where the run keeps its progress.
 enum class StoreUse {
     Named,      // the database of --store: read from and written to, nothing else
@@ -62,13 +71,18 @@ enum class StoreUse {
     Players,    // the player's own store in their user data folder
 };
 
+/// Why the file named by --store is not played from; it is then left exactly as it is.
+std::optional<std::string> refusedStore(const std::string& file) {
+    if (auto problem = platform::unusableStoreFile(file)) return problem;
+    if (platform::isForeignFile(file)) return "is not an SQLite database";
+    return platform::SqliteStore::notTheGames(file);
+}
+
 /// The store the run uses; nothing, with the reason on stderr, when --store names a file that
 /// a store cannot be kept in (it is then left exactly as it is).
 std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreUse use) {
     if (use == StoreUse::Named) {
-        std::optional<std::string> problem = platform::unusableStoreFile(o.store);
-        if (!problem && platform::isForeignFile(o.store)) problem = "is not an SQLite database";
-        if (problem) {
+        if (auto problem = refusedStore(o.store)) {
             std::cerr << "Store '" << o.store << "' " << *problem
                       << ": refused, nothing was changed." << std::endl;
             return nullptr;
@@ -124,51 +138,54 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
         std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
         return nullptr;
     }
-    if (!e->resources().exists("Scenes/Main") || !e->resources().exists("Scenes/Gameplay")) {
-        std::cerr << "The content folder '" << o.content
-                  << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
-                  << std::endl;
-        return nullptr;
+    for (const char* scene : {"Main", "Gameplay"}) {
+        if (!e->resources().exists("Scenes/" + std::string(scene))) {
+            std::cerr << "The content folder '" << o.content
+                      << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
+                      << std::endl;
+            return nullptr;
+        }
+        if (!e->resources().loadScene(scene)) {
+            std::cerr << "The content folder '" << o.content << "' holds no game: Scenes/" << scene
+                      << ".json cannot be loaded." << std::endl;
+            return nullptr;
+        }
     }
     return e;
 }
 
-int runFrames(const Options& o, StoreUse use) {
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
+int runFrames(const Options& o, StoreUse use, platform::headless::RunStore& store) {
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
+    auto e = makeEngine(o, fixedSeed(o), p, store, use);
     if (!e) return kExitBadInput;
+    int64_t frames = *o.frames;
+    if (o.maxSeconds) frames = std::min(frames, headlessFrames(*o.maxSeconds));
     e->world().loadScene("Main");
-    e->run(*o.frames);
-    return storeSaves(o, use, *store) ? 0 : kExitStore;
+    e->run(int(frames));
+    return storeSaves(o, use, store) ? 0 : kExitStore;
 }
 
 /// Replays an input script from a fresh install (or the --store given).
-int runScriptFile(const Options& o, StoreUse use) {
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
+int runScriptFile(const Options& o, StoreUse use, platform::headless::RunStore& store) {
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
+    auto e = makeEngine(o, fixedSeed(o), p, store, use);
     if (!e) return kExitBadInput;
-    int status = runScript(o.script, *e, p, o.maxSeconds);
-    return status == 0 && !storeSaves(o, use, *store) ? kExitStore : status;
+    int status = runScript(o.script, *e, p, headlessSeconds(o));
+    return status == 0 && !storeSaves(o, use, store) ? kExitStore : status;
 }
 
 /// Plays `level`, or the level of the store in use when none is given.
-int runLevel(const Options& o, StoreUse use) {
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
+int runLevel(const Options& o, StoreUse use, platform::headless::RunStore& store) {
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, playSeed(o), p, *store, use);
+    auto e = makeEngine(o, playSeed(o), p, store, use);
     if (!e) return kExitBadInput;
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
     if (o.bot) p.input.script = botInput(player);
-    RunSession session(o.level, o.maxSeconds);
+    RunSession session(o.level, headlessSeconds(o));
     RunSummary summary = session.play();
     std::cout << summaryJson(summary, p) << std::endl;
-    if (!storeSaves(o, use, *store)) return kExitStore;
+    if (!storeSaves(o, use, store)) return kExitStore;
     if (session.levelMissing()) {
         std::cerr << "The run did not start: there is no level asset for level " << summary.level
                   << "." << std::endl;
@@ -178,11 +195,49 @@ int runLevel(const Options& o, StoreUse use) {
         std::cerr << "The run did not start: " << game->SetupProblem() << "." << std::endl;
         return kExitNotStarted;
     }
-    if (!session.started()) {
+    if (session.started()) return 0;
+    if (!Settings::isCCPA_GDPR()) {
         std::cerr << "The run did not start: the store holds no consent." << std::endl;
         return kExitNoConsent;
     }
-    return 0;
+    // A run out of time is still running, as one would be after its start.
+    if (session.outOfTime()) {
+        std::cerr << "The time ran out after " << headlessSeconds(o)
+                  << " s, before the run started." << std::endl;
+        return 0;
+    }
+    std::cerr << "The run did not start: the boot scene did not lead to a run." << std::endl;
+    return kExitNotStarted;
+}
+
+/// Plays in a window after the checks a headless launch makes; nothing when there is no
+/// display to show one on.
+std::optional<int> playWindow(const Options& o, StoreUse use, platform::headless::RunStore& store) {
+    {
+        // The settings and content as a headless launch checks them, before any window opens.
+        platform::headless::HeadlessPlatform p;
+        platform::headless::RunStore scratch;
+        if (!makeEngine(o, fixedSeed(o), p, scratch, StoreUse::Throwaway)) return kExitBadInput;
+    }
+    std::string why;
+    WindowOutcome outcome = WindowOutcome::Failed;
+    if (const DesktopEntry* desktop = desktopEntry(why)) {
+        EngineSetup setup{o.content, o.settings, playSeed(o)};
+        // Reminders and analytics live in the player's own folder, never beside a store named
+        // on the command line (nor anywhere for such a launch).
+        std::filesystem::path sideFiles = use == StoreUse::Players ? store.folder() : "";
+        engine::log::setQuiet(false);
+        outcome =
+            desktop->playInWindow(setup, store.store(), sideFiles, why,
+                                  DesktopExtras{o.debug, o.openedFromNotification, o.maxSeconds});
+        engine::log::setQuiet(true);
+    }
+    if (outcome == WindowOutcome::Played) return storeSaves(o, use, store) ? 0 : kExitStore;
+    if (outcome == WindowOutcome::Failed) {
+        std::cerr << "The game could not be shown: " << why << std::endl;
+        return 1;
+    }
+    return std::nullopt;
 }
 
 int runInspect(const Options& o, const InspectOptions& i) {
@@ -192,7 +247,8 @@ int runInspect(const Options& o, const InspectOptions& i) {
     options.contentRoot = o.content;
     options.seed = fixedSeed(o);
     auto e = std::make_unique<engine::Engine>(p.services(), options);
-    InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
+    InspectReport report =
+        inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
     (report.ok ? std::cout : std::cerr) << report.text << std::endl;
     return report.ok ? 0 : 1;
 }
@@ -207,8 +263,8 @@ int main(int argc, char** argv) {
         "a player who has consented; --script without --store starts from a fresh install.\n"
         "Exit codes: 0 done, 2 a script, settings file or content folder that cannot be used, 3 "
         "the store holds no consent, 4 no level asset for the level played, 5 a script still "
-        "running after --max-seconds, 6 a store that cannot be used or stopped saving, 7 content "
-        "on which the run cannot start.");
+        "running after --max-seconds, 6 a store that cannot be used, is not the game's or "
+        "stopped saving, 7 content on which the run cannot start.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
     app.add_option("--frames", o.frames,
@@ -218,13 +274,19 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed,
                    "seed of the random source (a played level or window takes one from the "
                    "clock without it; scripts, --frames, inspect and pictures use a fixed one)");
-    app.add_option("--max-seconds", o.maxSeconds, "end a run still going after this much game time")
+    app.add_option("--max-seconds", o.maxSeconds,
+                   "end a run, a script, a --frames run or the window still going after this "
+                   "much game time (headless: that many 1/60 s frames, the start-up screen "
+                   "included; 600 for headless runs when not given)")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
-                float v = 0.f;
-                // Not a number and infinity pass a plain "positive" check.
-                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || !(v > 0.f))
-                    return "must be a positive number of seconds, not '" + text + "'";
+                double v = 0.0;
+                // Not a number and infinity pass a plain "positive" check; a huge number
+                // would overflow the frame count.
+                if (!CLI::detail::lexical_cast(text, v) || !(v > 0.0 && v <= kLongestRunSeconds))
+                    return fmt::format(
+                        "must be a positive number of seconds, at most {:.0f}, not '{}'",
+                        kLongestRunSeconds, text);
                 return {};
             },
             "SECONDS"));
@@ -258,7 +320,6 @@ int main(int argc, char** argv) {
     const StoreUse use = !o.store.empty() ? StoreUse::Named
                          : tool           ? StoreUse::Throwaway
                                           : StoreUse::Players;
-    EngineSetup setup{o.content, o.settings, fixedSeed(o)};
     if (!o.screenshot.empty()) {
         std::string why;
         const DesktopEntry* desktop = desktopEntry(why);
@@ -271,7 +332,7 @@ int main(int argc, char** argv) {
         request.level = o.level;
         if (!o.scene.empty()) request.scene = o.scene;
         request.frames = o.frames.value_or(60);
-        request.maxSeconds = o.maxSeconds;
+        request.maxSeconds = headlessSeconds(o);
         request.debug = o.debug;
         if (!desktop->parseSize(o.size, request.width, request.height)) {
             std::cerr << "--size must be WIDTHxHEIGHT, for example 720x1280" << std::endl;
@@ -282,32 +343,20 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::log::setQuiet(true);
-        return desktop->takeScreenshot(setup, request);
+        return desktop->takeScreenshot(EngineSetup{o.content, o.settings, fixedSeed(o)}, request);
     }
 
     engine::log::setQuiet(!o.frames);
     if (*inspectCommand) return runInspect(o, inspect);
-    if (o.frames) return runFrames(o, use);
-    if (!o.script.empty()) return runScriptFile(o, use);
+    // Every launch, in a window or not, takes its store first: a refused store is never used.
+    auto store = openStore(o, use);
+    if (!store || !storeSaves(o, use, *store)) return kExitStore;
+    if (o.frames) return runFrames(o, use, *store);
+    if (!o.script.empty()) return runScriptFile(o, use, *store);
     bool windowTried = !o.headless && !o.level;
-    if (windowTried) {
-        std::string why;
-        WindowOutcome outcome = WindowOutcome::Failed;
-        if (const DesktopEntry* desktop = desktopEntry(why)) {
-            setup.seed = playSeed(o);
-            auto store = openStore(o, use);
-            engine::log::setQuiet(false);
-            outcome = desktop->playInWindow(setup, store->store(), store->folder(), why,
-                                            DesktopExtras{o.debug, o.openedFromNotification});
-            engine::log::setQuiet(true);
-        }
-        if (outcome == WindowOutcome::Played) return 0;
-        if (outcome == WindowOutcome::Failed) {
-            std::cerr << "The game could not be shown: " << why << std::endl;
-            return 1;
-        }
-    }
+    if (windowTried)
+        if (std::optional<int> played = playWindow(o, use, *store)) return *played;
     if (use == StoreUse::Players || windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, use);
+    return runLevel(o, use, *store);
 }
