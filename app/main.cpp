@@ -78,24 +78,25 @@ std::optional<std::string> refusedStore(const std::string& file) {
     return platform::SqliteStore::notTheGames(file);
 }
 
-/// The store the run uses; nothing, with the reason on stderr, when --store names a file that
-/// a store cannot be kept in (it is then left exactly as it is).
-std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreUse use) {
+/// Opens the store the run uses in `store` (which stays in memory for a tool run); false, with
+/// the reason on stderr, when --store names a file that a store cannot be kept in (it is then
+/// left exactly as it is).
+bool openStore(const Options& o, StoreUse use, platform::headless::RunStore& store) {
     if (use == StoreUse::Named) {
         if (auto problem = refusedStore(o.store)) {
             std::cerr << "Store '" << o.store << "' " << *problem
                       << ": refused, nothing was changed." << std::endl;
-            return nullptr;
+            return false;
         }
-        return std::make_unique<platform::headless::RunStore>(o.store);
-    }
-    if (use == StoreUse::Players) {
+        store.open(o.store);
+    } else if (use == StoreUse::Players) {
         if (auto folder = platform::userDataFolder(kAppFolder))
-            return std::make_unique<platform::headless::RunStore>(*folder /
-                                                                  platform::kStoreFileName);
-        std::cerr << "There is no user data folder: this run's progress is not saved." << std::endl;
+            store.open(*folder / platform::kStoreFileName);
+        else
+            std::cerr << "There is no user data folder: this run's progress is not saved."
+                      << std::endl;
     }
-    return std::make_unique<platform::headless::RunStore>();
+    return true;
 }
 
 /// True while what a tool run writes to the store named by --store is kept (the game itself
@@ -122,18 +123,15 @@ uint64_t playSeed(const Options& o) {
 }
 
 /// The engine on the content and settings asked for; nothing, with the reason on stderr,
-/// when either cannot be used.
+/// when either cannot be used. The engine is handed `store` before the store is opened.
 std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
                                            platform::headless::HeadlessPlatform& p,
-                                           platform::headless::RunStore& store, StoreUse use) {
+                                           platform::headless::RunStore& store) {
     p.setStore(&store.store());
     engine::EngineOptions options;
     options.contentRoot = o.content;
     options.seed = seed;
     auto e = std::make_unique<engine::Engine>(p.services(), options);
-    // Only the player's own folder is the game's to clear: the folder of a store named on the
-    // command line may hold anything.
-    if (use == StoreUse::Players) e->app().setPersistentDataPath(store.folder());
     if (!o.settings.empty() && !e->app().load(o.settings)) {
         std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
         return nullptr;
@@ -154,31 +152,53 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
     return e;
 }
 
-int runFrames(const Options& o, StoreUse use, platform::headless::RunStore& store) {
-    platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, store, use);
-    if (!e) return kExitBadInput;
+/// A headless launch: its platform, store and engine.
+struct Headless {
+    platform::headless::HeadlessPlatform platform;
+    platform::headless::RunStore store;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+/// Only the player's own folder is the game's to clear: the folder of a store named on the
+/// command line may hold anything.
+void giveFolder(StoreUse use, Headless& h) {
+    if (use == StoreUse::Players) h.engine->app().setPersistentDataPath(h.store.folder());
+}
+
+/// Makes `h` ready to play, in the order that writes nothing when the launch is refused: the
+/// engine on the settings and content first, then the store. 0, or the exit code of the
+/// refusal (said on stderr).
+int prepare(const Options& o, StoreUse use, uint64_t seed, Headless& h) {
+    h.engine = makeEngine(o, seed, h.platform, h.store);
+    if (!h.engine) return kExitBadInput;
+    if (!openStore(o, use, h.store) || !storeSaves(o, use, h.store)) return kExitStore;
+    giveFolder(use, h);
+    return 0;
+}
+
+int runFrames(const Options& o, StoreUse use) {
+    Headless h;
+    if (int refused = prepare(o, use, fixedSeed(o), h)) return refused;
     int64_t frames = *o.frames;
     if (o.maxSeconds) frames = std::min(frames, headlessFrames(*o.maxSeconds));
-    e->world().loadScene("Main");
-    e->run(int(frames));
-    return storeSaves(o, use, store) ? 0 : kExitStore;
+    h.engine->world().loadScene("Main");
+    h.engine->run(int(frames));
+    return storeSaves(o, use, h.store) ? 0 : kExitStore;
 }
 
 /// Replays an input script from a fresh install (or the --store given).
-int runScriptFile(const Options& o, StoreUse use, platform::headless::RunStore& store) {
-    platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, store, use);
-    if (!e) return kExitBadInput;
-    int status = runScript(o.script, *e, p, headlessSeconds(o));
-    return status == 0 && !storeSaves(o, use, store) ? kExitStore : status;
+int runScriptFile(const Options& o, StoreUse use) {
+    Headless h;
+    if (int refused = prepare(o, use, fixedSeed(o), h)) return refused;
+    int status = runScript(o.script, *h.engine, h.platform, headlessSeconds(o));
+    return status == 0 && !storeSaves(o, use, h.store) ? kExitStore : status;
 }
 
-/// Plays `level`, or the level of the store in use when none is given.
-int runLevel(const Options& o, StoreUse use, platform::headless::RunStore& store) {
-    platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, playSeed(o), p, store, use);
-    if (!e) return kExitBadInput;
+/// Plays `level`, or the level of the store in use when none is given, in `h` (prepared).
+int runLevel(const Options& o, StoreUse use, Headless& h) {
+    platform::headless::HeadlessPlatform& p = h.platform;
+    platform::headless::RunStore& store = h.store;
+    engine::Engine* e = h.engine.get();
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
     if (o.bot) p.input.script = botInput(player);
@@ -206,33 +226,33 @@ int runLevel(const Options& o, StoreUse use, platform::headless::RunStore& store
                   << " s, before the run started." << std::endl;
         return 0;
     }
-    std::cerr << "The run did not start: the boot scene did not lead to a run." << std::endl;
+    const engine::GameObject* gameplay = e->resources().loadScene("Gameplay");
+    if (!gameplay || gameplay->getComponentsInChildren<Gameplay>(true).empty())
+        std::cerr << "The run did not start: Scenes/Gameplay.json holds no Gameplay." << std::endl;
+    else
+        std::cerr << "The run did not start: the boot scene did not lead to a run." << std::endl;
     return kExitNotStarted;
 }
 
-/// Plays in a window after the checks a headless launch makes; nothing when there is no
-/// display to show one on.
-std::optional<int> playWindow(const Options& o, StoreUse use, platform::headless::RunStore& store) {
-    {
-        // The settings and content as a headless launch checks them, before any window opens.
-        platform::headless::HeadlessPlatform p;
-        platform::headless::RunStore scratch;
-        if (!makeEngine(o, fixedSeed(o), p, scratch, StoreUse::Throwaway)) return kExitBadInput;
-    }
+/// Plays in a window on the store of `checked`, a headless launch prepared (and so checked)
+/// as any other; nothing when there is no display to show one on.
+std::optional<int> playWindow(const Options& o, StoreUse use, Headless& checked) {
+    // One engine at a time: the window makes its own.
+    checked.engine.reset();
     std::string why;
     WindowOutcome outcome = WindowOutcome::Failed;
     if (const DesktopEntry* desktop = desktopEntry(why)) {
         EngineSetup setup{o.content, o.settings, playSeed(o)};
         // Reminders and analytics live in the player's own folder, never beside a store named
         // on the command line (nor anywhere for such a launch).
-        std::filesystem::path sideFiles = use == StoreUse::Players ? store.folder() : "";
+        std::filesystem::path sideFiles = use == StoreUse::Players ? checked.store.folder() : "";
         engine::log::setQuiet(false);
         outcome =
-            desktop->playInWindow(setup, store.store(), sideFiles, why,
+            desktop->playInWindow(setup, checked.store, sideFiles, why,
                                   DesktopExtras{o.debug, o.openedFromNotification, o.maxSeconds});
         engine::log::setQuiet(true);
     }
-    if (outcome == WindowOutcome::Played) return storeSaves(o, use, store) ? 0 : kExitStore;
+    if (outcome == WindowOutcome::Played) return storeSaves(o, use, checked.store) ? 0 : kExitStore;
     if (outcome == WindowOutcome::Failed) {
         std::cerr << "The game could not be shown: " << why << std::endl;
         return 1;
@@ -348,15 +368,20 @@ int main(int argc, char** argv) {
 
     engine::log::setQuiet(!o.frames);
     if (*inspectCommand) return runInspect(o, inspect);
-    // Every launch, in a window or not, takes its store first: a refused store is never used.
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
-    if (o.frames) return runFrames(o, use, *store);
-    if (!o.script.empty()) return runScriptFile(o, use, *store);
+    if (o.frames) return runFrames(o, use);
+    if (!o.script.empty()) return runScriptFile(o, use);
     bool windowTried = !o.headless && !o.level;
-    if (windowTried)
-        if (std::optional<int> played = playWindow(o, use, *store)) return *played;
+    // A window launch makes every check a headless one makes, before any window opens.
+    Headless h;
+    if (int refused = prepare(o, use, windowTried ? fixedSeed(o) : playSeed(o), h)) return refused;
+    if (windowTried) {
+        if (std::optional<int> played = playWindow(o, use, h)) return *played;
+        // Played headless after all, on the store already opened.
+        h.engine = makeEngine(o, playSeed(o), h.platform, h.store);
+        if (!h.engine) return kExitBadInput;
+        giveFolder(use, h);
+    }
     if (use == StoreUse::Players || windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, use, *store);
+    return runLevel(o, use, h);
 }
