@@ -113,10 +113,10 @@ bool present(const std::filesystem::path& file) {
 std::optional<std::string> SqliteStore::notTheGames(const std::filesystem::path& file) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0) return std::nullopt;  // missing, or a new database not yet begun
     // Without a journal beside it the file is read as it lies (immutable: no lock, no journal,
     // nothing made beside it); a write-ahead log beside it holds part of the database.
     bool journal = present(file.string() + "-wal");
+    if (ec || (size == 0 && !journal)) return std::nullopt;  // missing, or not yet begun
     sqlite3* db = nullptr;
     int code =
         sqlite3_open_v2(uriOf(file, journal ? "mode=ro" : "immutable=1").c_str(), &db,
