@@ -34,7 +34,7 @@ constexpr int kExitBadInput = 2;  // a settings file or content folder that cann
 constexpr int kExitNoConsent = 3;
 constexpr int kExitNoLevel = 4;
 // 5: a script still running after --max-seconds (script_run.cpp)
-constexpr int kExitStore = 6;       // the store named cannot be used, or stopped saving
+constexpr int kExitStore = 6;       // the store cannot be used, is not the game's, stopped saving
 constexpr int kExitNotStarted = 7;  // the content does not let the run start
 
 struct Options {
@@ -196,16 +196,13 @@ int runScriptFile(const Options& o, StoreUse use) {
 
 /// Plays `level`, or the level of the store in use when none is given, in `h` (prepared).
 int runLevel(const Options& o, StoreUse use, Headless& h) {
-    platform::headless::HeadlessPlatform& p = h.platform;
-    platform::headless::RunStore& store = h.store;
-    engine::Engine* e = h.engine.get();
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
-    if (o.bot) p.input.script = botInput(player);
+    if (o.bot) h.platform.input.script = botInput(player);
     RunSession session(o.level, headlessSeconds(o));
     RunSummary summary = session.play();
-    std::cout << summaryJson(summary, p) << std::endl;
-    if (!storeSaves(o, use, store)) return kExitStore;
+    std::cout << summaryJson(summary, h.platform) << std::endl;
+    if (!storeSaves(o, use, h.store)) return kExitStore;
     if (session.levelMissing()) {
         std::cerr << "The run did not start: there is no level asset for level " << summary.level
                   << "." << std::endl;
@@ -226,7 +223,7 @@ int runLevel(const Options& o, StoreUse use, Headless& h) {
                   << " s, before the run started." << std::endl;
         return 0;
     }
-    const engine::GameObject* gameplay = e->resources().loadScene("Gameplay");
+    const engine::GameObject* gameplay = h.engine->resources().loadScene("Gameplay");
     if (!gameplay || gameplay->getComponentsInChildren<Gameplay>(true).empty())
         std::cerr << "The run did not start: Scenes/Gameplay.json holds no Gameplay." << std::endl;
     else

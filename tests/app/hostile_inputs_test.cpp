@@ -161,6 +161,12 @@ Outcome launch(Launch how, const Scratch& s, const std::string& args, const std:
     std::string env = how == Launch::WindowOnDisplay
                           ? "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display
                           : "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+    if (how == Launch::WindowOnDisplay) {
+        // SDL's video on X11 reaches the session bus through libdbus, which keeps a block of
+        // its own to the end (the leak checker of a sanitizer build would fail the launch).
+        writeFile(io / "leaks.supp", "leak:libdbus-1.so\n");
+        env += " LSAN_OPTIONS=suppressions=" + (io / "leaks.supp").string();
+    }
     env += " XDG_DATA_HOME=" + s.at("xdg") + " HOME=" + s.at("home") +
            " SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2";
     // A launch that waits for ever would end the test run: it is stopped, and says 124.
