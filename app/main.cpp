@@ -8,6 +8,7 @@
 #include "core/gameplay.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 #include "harness/run_session.h"
 #include "meta/settings.h"
 #include "platform/common/sqlite_store.h"
@@ -136,14 +137,24 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
         std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
         return nullptr;
     }
-    for (const char* scene : {"Main", "Gameplay"}) {
-        if (!e->resources().exists("Scenes/" + std::string(scene))) {
-            std::cerr << "The content folder '" << o.content
-                      << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
-                      << std::endl;
-            return nullptr;
-        }
-        if (!e->resources().loadScene(scene)) {
+    engine::Resources& content = e->resources();
+    if (!content.exists("Scenes/Main") || !content.exists("Scenes/Gameplay")) {
+        std::cerr << "The content folder '" << o.content
+                  << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
+                  << std::endl;
+        return nullptr;
+    }
+    // The boot scene is built now, as the first frame needs it; the gameplay scene only has
+    // to read as JSON, as building it takes longer than the rest of the start.
+    bool gameplayReads = false;
+    if (auto text = content.readText("Scenes/Gameplay", ".json")) {
+        std::string problem;
+        gameplayReads = engine::safe_json::parse(*text, problem).has_value();
+        if (!gameplayReads) engine::log::error("Resource 'Scenes/Gameplay' {}", problem);
+    }
+    for (auto [scene, usable] : {std::pair{"Main", content.loadScene("Main") != nullptr},
+                                 std::pair{"Gameplay", gameplayReads}}) {
+        if (!usable) {
             std::cerr << "The content folder '" << o.content << "' holds no game: Scenes/" << scene
                       << ".json cannot be loaded." << std::endl;
             return nullptr;

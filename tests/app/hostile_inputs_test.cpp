@@ -354,6 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
                     return "--level 1 --content '" + content + "'";
                 },
                 2, "holds no game"},
+        Hostile{"AGameplaySceneThatIsNotJson", Launch::Headless,
+                [](const Scratch& s) {
+                    std::string content = s.content();
+                    s.write("content/Scenes/Gameplay.json", "{\"roots\": [{]}");
+                    return "--level 1 --content '" + content + "'";
+                },
+                2, "holds no game: Scenes/Gameplay.json cannot be loaded"},
         Hostile{"AGameplaySceneWithoutTheGame", Launch::Headless,
                 [](const Scratch& s) {
                     std::string content = s.content();
