@@ -189,7 +189,7 @@ struct Hostile {
     std::set<std::string> written = {};
     const char* printed = "";  // on stdout
     // What else must hold afterwards.
-    std::function<void(const Scratch&)> check = {};
+    std::function<void(const Scratch&, const Outcome&)> check = {};
 };
 
 /// Started for the first row that needs it, stopped when the tests end.
@@ -226,7 +226,7 @@ TEST_P(HostileInputs, EndWithTheirOwnCodeAndMessageAndWriteNothingElse) {
     }
     for (const auto& [name, held] : after)
         if (!before.count(name)) ADD_FAILURE() << name << " was written";
-    if (row.check) row.check(s);
+    if (row.check) row.check(s, o);
 }
 
 // A store that is not a store, or not the game's: refused with 6, whichever launch.
@@ -410,9 +410,17 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"MaxSecondsNone", Launch::Offscreen,
                 [](const Scratch&) { return std::string("--max-seconds 0"); }, 105,
                 "must be a positive number of seconds"},
-        Hostile{"MaxSecondsEndAFramesRun", Launch::Headless,
-                [](const Scratch&) { return std::string("--frames 100000000 --max-seconds 0.5"); },
-                0, ""},
+        Hostile{"MaxSecondsEndAFramesRun",
+                Launch::Headless,
+                [](const Scratch&) { return std::string("--frames 100000000 --max-seconds 1"); },
+                0,
+                "",
+                {},
+                "",
+                [](const Scratch&, const Outcome& o) {
+                    // The game schedules its reminders a few seconds in.
+                    EXPECT_EQ(o.err.find("Notification schedule"), std::string::npos) << o.err;
+                }},
         Hostile{"MaxSecondsEndAScriptOnItsFrame",
                 Launch::Headless,
                 [](const Scratch& s) {
@@ -444,7 +452,7 @@ const std::set<std::string> kPlayersFolder = {"xdg",
                                               "xdg/wealth-run/notifications.json"};
 
 // The launch's three reminders, in a file of their own.
-void remindersRebuilt(const Scratch& s) {
+void remindersRebuilt(const Scratch& s, const Outcome&) {
     fs::path file = s.root() / "xdg/wealth-run/notifications.json";
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
     auto j = nlohmann::json::parse(readFile(file), nullptr, false);
