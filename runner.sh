@@ -7,7 +7,8 @@
 #   bash runner.sh sanitize                the test suite under AddressSanitizer + UBSan
 #   bash runner.sh tsan                    the tests of threaded code under ThreadSanitizer
 #   bash runner.sh bench [filter]          build and run the benchmarks
-#   bash runner.sh fuzz [SECONDS]          run each fuzz target (of the sanitizer build) for SECONDS (60)
+#   bash runner.sh fuzz [SECONDS [TARGET...]]  run each fuzz target of the sanitizer build (or
+#                                          those named) for SECONDS (60), side by side
 #   bash runner.sh package                 build the Debian package and check it (lintian)
 #   bash runner.sh web [--host ADDRESS] [--port PORT]
 #                                          build the game for the browser and serve it
@@ -64,8 +65,12 @@ web_test_packages() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 
+# Every fuzz target (fuzz/<name>.cpp), each with its seeds in build-fuzz/seeds/<name>.
+FUZZ_TARGETS=(fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings fuzz_input_script
+              fuzz_notifications)
+
 # Seeds for the fuzz targets: the shipped content (each resource kind behind the byte that
-# picks it), the settings file and a few stored records.
+# picks it), the settings file, a few stored records, session scripts and reminder files.
 fuzz_seeds() {
   local seeds=build-fuzz/seeds
   rm -rf "$seeds"
@@ -85,23 +90,35 @@ fuzz_seeds() {
   cp content/Settings.json "$seeds"/fuzz_settings/
   cp -r fuzz/seeds/user_data "$seeds"/fuzz_user_data
   cp -r fuzz/seeds/shop_save "$seeds"/fuzz_shop_save
+  cp -r fuzz/seeds/input_script "$seeds"/fuzz_input_script
+  cp -r fuzz/seeds/notifications "$seeds"/fuzz_notifications
 }
 
-# Runs every fuzz target for $1 seconds side by side; new inputs collect in build-fuzz/corpus.
+# Runs every fuzz target (or the ones named after $1) for $1 seconds side by side; new inputs
+# collect in build-fuzz/corpus.
 fuzz() {
   local seconds="$1" failed=0 target
+  shift
+  local targets=("$@")
+  [ ${#targets[@]} -eq 0 ] && targets=("${FUZZ_TARGETS[@]}")
+  for target in "${targets[@]}"; do
+    if [[ ! " ${FUZZ_TARGETS[*]} " =~ " $target " ]]; then
+      echo "No fuzz target $target; there are: ${FUZZ_TARGETS[*]}" >&2
+      exit 2
+    fi
+  done
   fuzz_seeds
-  for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
+  for target in "${targets[@]}"; do
     mkdir -p "build-fuzz/corpus/$target" build-fuzz/findings build-fuzz/logs
     nice ./build-sanitize/"$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
       -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
       -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" \
       >"build-fuzz/logs/$target.log" 2>&1 &
   done
-  for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
+  for target in "${targets[@]}"; do
     wait -n || failed=1
   done
-  for target in fuzz_resources fuzz_user_data fuzz_shop_save fuzz_settings; do
+  for target in "${targets[@]}"; do
     echo "$target: $(grep -h '^stat::number_of_executed_units' "build-fuzz/logs/$target.log")"
   done
   if [ "$failed" -ne 0 ]; then
@@ -155,7 +172,7 @@ case "$command" in
   fuzz)
     install_missing
     build sanitize
-    fuzz "${1:-60}"
+    fuzz "${1:-60}" "${@:2}"
     ;;
   package)
     install_missing "${PACKAGES[@]}" "${PACKAGE_TOOLS[@]}"

@@ -34,6 +34,13 @@ std::unique_ptr<engine::Engine> makeEngine(const EngineSetup& setup, engine::Ser
     return e;
 }
 
+/// Quits `e` once `seconds` of its frames' time have passed.
+void closeAfter(engine::Engine& e, double seconds) {
+    e.addStageHook(engine::Stage::EndOfFrame, [&e, seconds] {
+        if (e.time().realtimeSinceStartup() >= seconds) e.quit();
+    });
+}
+
 /// The app's name as its settings give it, before an engine reads them.
 std::string displayNameOf(const EngineSetup& setup) {
     engine::AppInfo app;
@@ -63,6 +70,7 @@ WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& stor
         services.notifications = reminders.service();
         auto e = makeEngine(setup, services, dataFolder);
         reminders.attach(*e);
+        if (extras.maxSeconds) closeAfter(*e, *extras.maxSeconds);
         if (desktop->attach(*e)) {
             if (extras.debug) EnableDebugTools();
             e->world().loadScene("Main");

@@ -22,14 +22,17 @@ struct DesktopExtras {
     bool debug = false;
     /// The reminder whose notification the player opened the game from.
     std::optional<int> openedFromNotification;
+    /// The window closes after this much game time (its frames' time, pauses left out).
+    std::optional<double> maxSeconds;
 };
 
 /// What `playInWindow` came to.
 enum class WindowOutcome { Played, NoDisplay, Failed };
 
-/// Plays the game in a window on `store`, keeping other files (analytics) in `dataFolder`.
-/// Where no display can show a window nothing is started and NoDisplay is answered (with
-/// `why`).
+/// Plays the game in a window on `store`, keeping the other files (reminders, analytics) in
+/// `dataFolder`, which is also the folder that resetting the progress clears; with none they
+/// are kept nowhere. Where no display can show a window nothing is started and NoDisplay is
+/// answered (with `why`).
 WindowOutcome playInWindow(const EngineSetup& setup, engine::KeyValueStore& store,
                            const std::filesystem::path& dataFolder, std::string& why,
                            const DesktopExtras& extras = {});
@@ -42,7 +45,7 @@ struct ScreenshotRequest {
     int frames = 60;                   // the frame pictured
     int width = 720;
     int height = 1280;
-    float maxSeconds = 600.f;
+    double maxSeconds = 600.0;
     bool debug = false;  // with the debug tools and their overlay
 };
 

@@ -3,14 +3,14 @@
 #include "core/level.h"
 #include "elements/element.h"
 #include "engine/engine.h"
+#include "engine/outside_file.h"
+#include "engine/safe_json.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -33,15 +33,14 @@ const engine::GameObject* loadSource(const std::string& source,
                                      std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(source, ec)) {
-        std::ifstream in(source, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        auto j = nlohmann::json::parse(s.str(), nullptr, false);
-        if (j.is_discarded()) {
-            error = source + " is not valid JSON";
+        engine::OutsideFile read = engine::readOutsideFile(source);
+        std::string problem = read.problem;
+        auto j = read.text ? engine::safe_json::parse(*read.text, problem) : std::nullopt;
+        if (!j) {
+            error = source + " " + problem;
             return nullptr;
         }
-        owned = engine::resources().buildTree(j, source);
+        owned = engine::resources().buildTree(*j, source);
         if (!owned) error = source + " holds no object";
         return owned.get();
     }

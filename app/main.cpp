@@ -7,10 +7,12 @@
 #include "app/script_run.h"
 #include "app/summary_json.h"
 #include "core/gameplay.h"
-#include "harness/run_session.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
+#include "harness/run_session.h"
 #include "meta/settings.h"
+#include "platform/common/sqlite_store.h"
 #include "platform/common/store_file.h"
 #include "platform/common/user_data_folder.h"
 #include "platform/headless/headless_platform.h"
@@ -18,8 +20,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -33,7 +36,7 @@ constexpr int kExitBadInput = 2;  // a settings file or content folder that cann
 constexpr int kExitNoConsent = 3;
 constexpr int kExitNoLevel = 4;
 // 5: a script still running after --max-seconds (script_run.cpp)
-constexpr int kExitStore = 6;       // the store named cannot be used, or stopped saving
+constexpr int kExitStore = 6;       // the store cannot be used, is not the game's, stopped saving
 constexpr int kExitNotStarted = 7;  // the content does not let the run start
 
 struct Options {
@@ -41,7 +44,8 @@ struct Options {
     std::optional<int> frames;
     std::optional<int> level;
     std::optional<uint64_t> seed;
-    float maxSeconds = 600.f;
+    /// None: headless runs and scripts get kDefaultMaxSeconds, the window has no bound.
+    std::optional<double> maxSeconds;
     bool json = false;
     bool bot = false;
     std::string store;
@@ -56,6 +60,12 @@ struct Options {
     std::optional<int> openedFromNotification;
 };
 
+constexpr double kDefaultMaxSeconds = 600.0;
+
+double headlessSeconds(const Options& o) {
+    return o.maxSeconds.value_or(kDefaultMaxSeconds);
+}
+
 /// Where the run keeps its progress.
 enum class StoreUse {
     Named,      // the database of --store: read from and written to, nothing else
@@ -64,26 +74,32 @@ enum class StoreUse {
     Players,    // the player's own store in their user data folder
 };
 
-/// The store the run uses; nothing, with the reason on stderr, when --store names a file that
-/// a store cannot be kept in (it is then left exactly as it is).
-std::unique_ptr<platform::headless::RunStore> openStore(const Options& o, StoreUse use) {
+/// Why the file named by --store is not played from; it is then left exactly as it is.
+std::optional<std::string> refusedStore(const std::string& file) {
+    if (auto problem = platform::unusableStoreFile(file)) return problem;
+    if (platform::isForeignFile(file)) return "is not an SQLite database";
+    return platform::SqliteStore::notTheGames(file);
+}
+
+/// Opens the store the run uses in `store` (which stays in memory for a tool run); false, with
+/// the reason on stderr, when --store names a file that a store cannot be kept in (it is then
+/// left exactly as it is).
+bool openStore(const Options& o, StoreUse use, platform::headless::RunStore& store) {
     if (use == StoreUse::Named) {
-        std::optional<std::string> problem = platform::unusableStoreFile(o.store);
-        if (!problem && platform::isForeignFile(o.store)) problem = "is not an SQLite database";
-        if (problem) {
+        if (auto problem = refusedStore(o.store)) {
             std::cerr << "Store '" << o.store << "' " << *problem
                       << ": refused, nothing was changed." << std::endl;
-            return nullptr;
+            return false;
         }
-        return std::make_unique<platform::headless::RunStore>(o.store);
-    }
-    if (use == StoreUse::Players) {
+        store.open(o.store);
+    } else if (use == StoreUse::Players) {
         if (auto folder = platform::userDataFolder(kAppFolder))
-            return std::make_unique<platform::headless::RunStore>(*folder /
-                                                                  platform::kStoreFileName);
-        std::cerr << "There is no user data folder: this run's progress is not saved." << std::endl;
+            store.open(*folder / platform::kStoreFileName);
+        else
+            std::cerr << "There is no user data folder: this run's progress is not saved."
+                      << std::endl;
     }
-    return std::make_unique<platform::headless::RunStore>();
+    return true;
 }
 
 /// True while what a tool run writes to the store named by --store is kept (the game itself
@@ -110,67 +126,96 @@ uint64_t playSeed(const Options& o) {
 }
 
 /// The engine on the content and settings asked for; nothing, with the reason on stderr,
-/// when either cannot be used.
+/// when either cannot be used. The engine is handed `store` before the store is opened.
 std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
                                            platform::headless::HeadlessPlatform& p,
-                                           platform::headless::RunStore& store, StoreUse use) {
+                                           platform::headless::RunStore& store) {
     p.setStore(&store.store());
     engine::EngineOptions options;
     options.contentRoot = o.content;
     options.seed = seed;
     auto e = std::make_unique<engine::Engine>(p.services(), options);
-    // Only the player's own folder is the game's to clear: the folder of a store named on the
-    // command line may hold anything.
-    if (use == StoreUse::Players) e->app().setPersistentDataPath(store.folder());
     if (!o.settings.empty() && !e->app().load(o.settings)) {
         std::cerr << "The settings file '" << o.settings << "' cannot be used." << std::endl;
         return nullptr;
     }
-    if (!e->resources().exists("Scenes/Main") || !e->resources().exists("Scenes/Gameplay")) {
+    engine::Resources& content = e->resources();
+    if (!content.exists("Scenes/Main") || !content.exists("Scenes/Gameplay")) {
         std::cerr << "The content folder '" << o.content
                   << "' holds no game: Scenes/Main.json and Scenes/Gameplay.json are needed."
                   << std::endl;
         return nullptr;
     }
+    // The boot scene is built now, as the first frame needs it; the gameplay scene only has
+    // to read as JSON, as building it takes longer than the rest of the start.
+    bool gameplayReads = false;
+    if (auto text = content.readText("Scenes/Gameplay", ".json")) {
+        std::string problem;
+        gameplayReads = engine::safe_json::parse(*text, problem).has_value();
+        if (!gameplayReads) engine::log::error("Resource 'Scenes/Gameplay' {}", problem);
+    }
+    for (auto [scene, usable] : {std::pair{"Main", content.loadScene("Main") != nullptr},
+                                 std::pair{"Gameplay", gameplayReads}}) {
+        if (!usable) {
+            std::cerr << "The content folder '" << o.content << "' holds no game: Scenes/" << scene
+                      << ".json cannot be loaded." << std::endl;
+            return nullptr;
+        }
+    }
     return e;
 }
 
+/// A headless launch: its platform, store and engine.
+struct Headless {
+    platform::headless::HeadlessPlatform platform;
+    platform::headless::RunStore store;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+/// Only the player's own folder is the game's to clear: the folder of a store named on the
+/// command line may hold anything.
+void giveFolder(StoreUse use, Headless& h) {
+    if (use == StoreUse::Players) h.engine->app().setPersistentDataPath(h.store.folder());
+}
+
+/// Makes `h` ready to play, in the order that writes nothing when the launch is refused: the
+/// engine on the settings and content first, then the store. 0, or the exit code of the
+/// refusal (said on stderr).
+int prepare(const Options& o, StoreUse use, uint64_t seed, Headless& h) {
+    h.engine = makeEngine(o, seed, h.platform, h.store);
+    if (!h.engine) return kExitBadInput;
+    if (!openStore(o, use, h.store) || !storeSaves(o, use, h.store)) return kExitStore;
+    giveFolder(use, h);
+    return 0;
+}
+
 int runFrames(const Options& o, StoreUse use) {
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
-    platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
-    if (!e) return kExitBadInput;
-    e->world().loadScene("Main");
-    e->run(*o.frames);
-    return storeSaves(o, use, *store) ? 0 : kExitStore;
+    Headless h;
+    if (int refused = prepare(o, use, fixedSeed(o), h)) return refused;
+    int64_t frames = *o.frames;
+    if (o.maxSeconds) frames = std::min(frames, headlessFrames(*o.maxSeconds));
+    h.engine->world().loadScene("Main");
+    h.engine->run(int(frames));
+    return storeSaves(o, use, h.store) ? 0 : kExitStore;
 }
 
 /// Replays an input script from a fresh install (or the --store given).
 int runScriptFile(const Options& o, StoreUse use) {
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
-    platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, fixedSeed(o), p, *store, use);
-    if (!e) return kExitBadInput;
-    int status = runScript(o.script, *e, p, o.maxSeconds);
-    return status == 0 && !storeSaves(o, use, *store) ? kExitStore : status;
+    Headless h;
+    if (int refused = prepare(o, use, fixedSeed(o), h)) return refused;
+    int status = runScript(o.script, *h.engine, h.platform, headlessSeconds(o));
+    return status == 0 && !storeSaves(o, use, h.store) ? kExitStore : status;
 }
 
-/// Plays `level`, or the level of the store in use when none is given.
-int runLevel(const Options& o, StoreUse use) {
-    auto store = openStore(o, use);
-    if (!store || !storeSaves(o, use, *store)) return kExitStore;
-    platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, playSeed(o), p, *store, use);
-    if (!e) return kExitBadInput;
+/// Plays `level`, or the level of the store in use when none is given, in `h` (prepared).
+int runLevel(const Options& o, StoreUse use, Headless& h) {
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
     bot::RunBot player;
-    if (o.bot) p.input.script = botInput(player);
-    RunSession session(o.level, o.maxSeconds);
+    if (o.bot) h.platform.input.script = botInput(player);
+    RunSession session(o.level, headlessSeconds(o));
     RunSummary summary = session.play();
-    std::cout << summaryJson(summary, p) << std::endl;
-    if (!storeSaves(o, use, *store)) return kExitStore;
+    std::cout << summaryJson(summary, h.platform) << std::endl;
+    if (!storeSaves(o, use, h.store)) return kExitStore;
     if (session.levelMissing()) {
         std::cerr << "The run did not start: there is no level asset for level " << summary.level
                   << "." << std::endl;
@@ -180,11 +225,49 @@ int runLevel(const Options& o, StoreUse use) {
         std::cerr << "The run did not start: " << game->SetupProblem() << "." << std::endl;
         return kExitNotStarted;
     }
-    if (!session.started()) {
+    if (session.started()) return 0;
+    if (!Settings::isCCPA_GDPR()) {
         std::cerr << "The run did not start: the store holds no consent." << std::endl;
         return kExitNoConsent;
     }
-    return 0;
+    // A run out of time is still running, as one would be after its start.
+    if (session.outOfTime()) {
+        std::cerr << "The time ran out after " << headlessSeconds(o)
+                  << " s, before the run started." << std::endl;
+        return 0;
+    }
+    const engine::GameObject* gameplay = h.engine->resources().loadScene("Gameplay");
+    if (!gameplay || gameplay->getComponentsInChildren<Gameplay>(true).empty())
+        std::cerr << "The run did not start: Scenes/Gameplay.json holds no Gameplay." << std::endl;
+    else
+        std::cerr << "The run did not start: the boot scene did not lead to a run." << std::endl;
+    return kExitNotStarted;
+}
+
+/// Plays in a window on the store of `checked`, a headless launch prepared (and so checked)
+/// as any other; nothing when there is no display to show one on.
+std::optional<int> playWindow(const Options& o, StoreUse use, Headless& checked) {
+    // One engine at a time: the window makes its own.
+    checked.engine.reset();
+    std::string why;
+    WindowOutcome outcome = WindowOutcome::Failed;
+    if (const DesktopEntry* desktop = desktopEntry(why)) {
+        EngineSetup setup{o.content, o.settings, playSeed(o)};
+        // Reminders and analytics live in the player's own folder, never beside a store named
+        // on the command line (nor anywhere for such a launch).
+        std::filesystem::path sideFiles = use == StoreUse::Players ? checked.store.folder() : "";
+        engine::log::setQuiet(false);
+        outcome =
+            desktop->playInWindow(setup, checked.store, sideFiles, why,
+                                  DesktopExtras{o.debug, o.openedFromNotification, o.maxSeconds});
+        engine::log::setQuiet(true);
+    }
+    if (outcome == WindowOutcome::Played) return storeSaves(o, use, checked.store) ? 0 : kExitStore;
+    if (outcome == WindowOutcome::Failed) {
+        std::cerr << "The game could not be shown: " << why << std::endl;
+        return 1;
+    }
+    return std::nullopt;
 }
 
 int runInspect(const Options& o, const InspectOptions& i) {
@@ -194,7 +277,8 @@ int runInspect(const Options& o, const InspectOptions& i) {
     options.contentRoot = o.content;
     options.seed = fixedSeed(o);
     auto e = std::make_unique<engine::Engine>(p.services(), options);
-    InspectReport report = inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
+    InspectReport report =
+        inspectLevel(i.source, i.finish.value_or(e->random().range(0, 3)), i.json);
     (report.ok ? std::cout : std::cerr) << report.text << std::endl;
     return report.ok ? 0 : 1;
 }
@@ -209,8 +293,8 @@ int main(int argc, char** argv) {
         "a player who has consented; --script without --store starts from a fresh install.\n"
         "Exit codes: 0 done, 2 a script, settings file or content folder that cannot be used, 3 "
         "the store holds no consent, 4 no level asset for the level played, 5 a script still "
-        "running after --max-seconds, 6 a store that cannot be used or stopped saving, 7 content "
-        "on which the run cannot start.");
+        "running after --max-seconds, 6 a store that cannot be used, is not the game's or "
+        "stopped saving, 7 content on which the run cannot start.");
     Options o;
     app.add_flag("--headless", o.headless, "run without a window, 1/60 s per frame");
     app.add_option("--frames", o.frames,
@@ -220,13 +304,19 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed,
                    "seed of the random source (a played level or window takes one from the "
                    "clock without it; scripts, --frames, inspect and pictures use a fixed one)");
-    app.add_option("--max-seconds", o.maxSeconds, "end a run still going after this much game time")
+    app.add_option("--max-seconds", o.maxSeconds,
+                   "end a run, a script, a --frames run or the window still going after this "
+                   "much game time (headless: that many 1/60 s frames, the start-up screen "
+                   "included; 600 for headless runs when not given)")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
-                float v = 0.f;
-                // Not a number and infinity pass a plain "positive" check.
-                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || !(v > 0.f))
-                    return "must be a positive number of seconds, not '" + text + "'";
+                double v = 0.0;
+                // Not a number and infinity pass a plain "positive" check; a huge number
+                // would overflow the frame count.
+                if (!CLI::detail::lexical_cast(text, v) || !(v > 0.0 && v <= kLongestRunSeconds))
+                    return fmt::format(
+                        "must be a positive number of seconds, at most {:.0f}, not '{}'",
+                        kLongestRunSeconds, text);
                 return {};
             },
             "SECONDS"));
@@ -265,7 +355,6 @@ int main(int argc, char** argv) {
     const StoreUse use = !o.store.empty() ? StoreUse::Named
                          : tool           ? StoreUse::Throwaway
                                           : StoreUse::Players;
-    EngineSetup setup{o.content, o.settings, fixedSeed(o)};
     if (!o.screenshot.empty()) {
         std::string why;
         const DesktopEntry* desktop = desktopEntry(why);
@@ -280,7 +369,7 @@ int main(int argc, char** argv) {
         if (!o.skin.empty()) request.skin = o.skin;
         // A preview stands still: its first frame is the picture.
         request.frames = o.frames.value_or(request.skin ? 1 : 60);
-        request.maxSeconds = o.maxSeconds;
+        request.maxSeconds = headlessSeconds(o);
         request.debug = o.debug;
         if (request.skin && !size->count()) o.size = "256x256";
         if (!desktop->parseSize(o.size, request.width, request.height)) {
@@ -292,7 +381,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::log::setQuiet(true);
-        return desktop->takeScreenshot(setup, request);
+        return desktop->takeScreenshot(EngineSetup{o.content, o.settings, fixedSeed(o)}, request);
     }
 
     engine::log::setQuiet(!o.frames);
@@ -300,24 +389,17 @@ int main(int argc, char** argv) {
     if (o.frames) return runFrames(o, use);
     if (!o.script.empty()) return runScriptFile(o, use);
     bool windowTried = !o.headless && !o.level;
+    // A window launch makes every check a headless one makes, before any window opens.
+    Headless h;
+    if (int refused = prepare(o, use, windowTried ? fixedSeed(o) : playSeed(o), h)) return refused;
     if (windowTried) {
-        std::string why;
-        WindowOutcome outcome = WindowOutcome::Failed;
-        if (const DesktopEntry* desktop = desktopEntry(why)) {
-            setup.seed = playSeed(o);
-            auto store = openStore(o, use);
-            engine::log::setQuiet(false);
-            outcome = desktop->playInWindow(setup, store->store(), store->folder(), why,
-                                            DesktopExtras{o.debug, o.openedFromNotification});
-            engine::log::setQuiet(true);
-        }
-        if (outcome == WindowOutcome::Played) return 0;
-        if (outcome == WindowOutcome::Failed) {
-            std::cerr << "The game could not be shown: " << why << std::endl;
-            return 1;
-        }
+        if (std::optional<int> played = playWindow(o, use, h)) return *played;
+        // Played headless after all, on the store already opened.
+        h.engine = makeEngine(o, playSeed(o), h.platform, h.store);
+        if (!h.engine) return kExitBadInput;
+        giveFolder(use, h);
     }
     if (use == StoreUse::Players || windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, use);
+    return runLevel(o, use, h);
 }

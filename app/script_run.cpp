@@ -1,14 +1,14 @@
 #include "app/script_run.h"
 
 #include "core/gameplay.h"
+#include "engine/outside_file.h"
+#include "harness/run_session.h"
 #include "meta/profile.h"
 #include "platform/headless/input_script.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -46,25 +46,16 @@ private:
     nlohmann::ordered_json runs_ = nlohmann::ordered_json::array();
 };
 
-std::optional<std::string> readFile(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 }  // namespace
 
 int runScript(const std::string& file, engine::Engine& e,
-              platform::headless::HeadlessPlatform& platform, float maxSeconds) {
-    std::string error;
-    auto text = readFile(file);
-    auto script = text ? platform::headless::parseInputScript(*text, error) : std::nullopt;
+              platform::headless::HeadlessPlatform& platform, double maxSeconds) {
+    engine::OutsideFile read = engine::readOutsideFile(file);
+    std::string error = "it " + read.problem;
+    auto script =
+        read.text ? platform::headless::parseInputScript(*read.text, error) : std::nullopt;
     if (!script) {
-        std::cerr << "The script '" << file
-                  << "' cannot be played: " << (text ? error : "it cannot be read") << "."
-                  << std::endl;
+        std::cerr << "The script '" << file << "' cannot be played: " << error << "." << std::endl;
         return kExitUnreadable;
     }
 
@@ -77,7 +68,7 @@ int runScript(const std::string& file, engine::Engine& e,
     };
     RunWatch runs;
     e.world().loadScene("Main");
-    const int64_t lastFrame = static_cast<int64_t>(double(maxSeconds) * 60.0);
+    const int64_t lastFrame = headlessFrames(maxSeconds);
     int64_t frames = 0;
     while (!player.finished() && !e.hasQuit() && frames < lastFrame) {
         e.step();

@@ -11,7 +11,8 @@
 
 #include <string>
 
-/// Exit codes: 0 the script ran to its end, 2 it could not be read, 5 it was still running
-/// after `maxSeconds` of game time.
+/// The script file is read as any outside file is (engine/outside_file.h). Exit codes: 0 the
+/// script ran to its end, 2 it could not be read, 5 it was still running after `maxSeconds`
+/// of game time (that many 1/60 s frames, the boot and start-up screens included).
 int runScript(const std::string& file, engine::Engine& e,
-              platform::headless::HeadlessPlatform& platform, float maxSeconds);
+              platform::headless::HeadlessPlatform& platform, double maxSeconds);

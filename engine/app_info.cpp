@@ -1,10 +1,8 @@
 #include "engine/app_info.h"
 
 #include "engine/log.h"
+#include "engine/outside_file.h"
 #include "engine/safe_json.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -14,26 +12,12 @@ std::string AppInfo::setting(std::string_view key) const {
 }
 
 bool AppInfo::load(const std::filesystem::path& file) {
-    std::error_code ec;
-    // Devices and pipes could be read without end.
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        log::error("Settings file '{}' cannot be read: it is not a regular file", file.string());
+    OutsideFile read = readOutsideFile(file);
+    if (!read.text) {
+        log::error("Settings file '{}' cannot be read: it {}", file.string(), read.problem);
         return false;
     }
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > safe_json::kMaxBytes) {
-        log::error("Settings file '{}' cannot be read: it is larger than {} bytes", file.string(),
-                   safe_json::kMaxBytes);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        log::error("Settings file '{}' cannot be read", file.string());
-        return false;
-    }
-    return loadText(text.str(), file.string());
+    return loadText(*read.text, file.string());
 }
 
 bool AppInfo::loadText(std::string_view text, std::string_view source) {

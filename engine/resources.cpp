@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
+#include "engine/outside_file.h"
 #include "engine/safe_json.h"
 #include "engine/type_registry.h"
 #include "engine/wav.h"
@@ -11,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <deque>
 #include <unordered_map>
 
 namespace engine {
@@ -98,24 +99,63 @@ bool Resources::isSafePath(std::string_view path) {
     return true;
 }
 
+Resources::Resolved Resources::resolve(std::string_view path) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (canonicalRoot_.empty()) canonicalRoot_ = fs::weakly_canonical(root_, ec);
+    // The path is walked one name at a time and each link is read, never followed by the
+    // system: what lies outside the content folder is neither listed nor even examined.
+    std::deque<std::string> todo;
+    for (const auto& part : fs::path(path)) todo.push_back(part.string());
+    fs::path at = canonicalRoot_;
+    int links = 0;
+    while (!todo.empty()) {
+        std::string part = std::move(todo.front());
+        todo.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (at == canonicalRoot_) return {{}, true};
+            at = at.parent_path();
+            continue;
+        }
+        fs::path next = at / part;
+        auto status = fs::symlink_status(next, ec);
+        if (ec || status.type() == fs::file_type::not_found) return {};
+        if (status.type() != fs::file_type::symlink) {
+            at = std::move(next);
+            continue;
+        }
+        constexpr int kMaxLinks = 40;
+        fs::path target = fs::read_symlink(next, ec);
+        if (ec || ++links > kMaxLinks) return {};
+        fs::path rest = target;
+        if (target.is_absolute()) {
+            rest = target.lexically_normal().lexically_relative(canonicalRoot_);
+            if (rest.empty() || *rest.begin() == "..") return {{}, true};
+            at = canonicalRoot_;
+        }
+        std::vector<std::string> parts;
+        for (const auto& p : rest) parts.push_back(p.string());
+        todo.insert(todo.begin(), parts.begin(), parts.end());
+    }
+    return {at, false};
+}
+
 std::optional<std::filesystem::path> Resources::locate(std::string_view path,
                                                        std::string_view extension) const {
     if (!isSafePath(path)) {
         log::error("Resource path '{}' is refused: it would leave the content folder", path);
         return std::nullopt;
     }
-    std::filesystem::path file = root_ / (std::string(path) + std::string(extension));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    // A link inside the content folder must not lead out of it either.
-    if (canonicalRoot_.empty()) canonicalRoot_ = std::filesystem::weakly_canonical(root_, ec);
-    auto canonicalFile = std::filesystem::canonical(file, ec);
-    auto rel = canonicalFile.lexically_relative(canonicalRoot_);
-    if (ec || rel.empty() || *rel.begin() == "..") {
+    Resolved found = resolve(std::string(path) + std::string(extension));
+    if (found.outside) {
         log::error("Resource path '{}' is refused: it leads outside the content folder", path);
         return std::nullopt;
     }
-    return file;
+    std::error_code ec;
+    if (found.file.empty() || !std::filesystem::is_regular_file(found.file, ec))
+        return std::nullopt;
+    return found.file;
 }
 
 bool Resources::exists(std::string_view path, std::string_view extension) const {
@@ -129,8 +169,14 @@ std::vector<std::string> Resources::list(std::string_view folder,
         log::error("Resource folder '{}' is refused: it would leave the content folder", folder);
         return paths;
     }
+    Resolved found = resolve(folder);
+    if (found.outside) {
+        log::error("Resource folder '{}' is refused: it leads outside the content folder", folder);
+        return paths;
+    }
+    if (found.file.empty()) return paths;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root_ / folder, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(found.file, ec)) {
         const std::filesystem::path& file = entry.path();
         if (file.extension() != extension) continue;
         std::string path = std::string(folder) + "/" + file.stem().string();
@@ -145,20 +191,9 @@ std::optional<std::string> Resources::readText(std::string_view path,
                                                std::string_view extension) const {
     auto file = locate(path, extension);
     if (!file) return std::nullopt;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(*file, ec);
-    if (ec || size > safe_json::kMaxBytes) {
-        log::error("Resource '{}' is larger than {} bytes and is not read", path,
-                   safe_json::kMaxBytes);
-        return std::nullopt;
-    }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(size, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    // A file that shrank meanwhile gives what could be read.
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
+    OutsideFile read = readOutsideFile(*file);
+    if (!read.text) log::error("Resource '{}' {}; it is not read", path, read.problem);
+    return std::move(read.text);
 }
 
 const GameObject* Resources::loadObject(std::string_view path) {

@@ -63,6 +63,12 @@ public:
 
 private:
     struct Pending;
+    struct Resolved {
+        std::filesystem::path file;  // with no link left in it; empty when missing
+        bool outside = false;        // a link on the way leads out of the content folder
+    };
+    /// Where `path` (plain names below the content folder) leads.
+    Resolved resolve(std::string_view path) const;
     std::unique_ptr<GameObject> buildObject(const nlohmann::json& j, std::string_view context,
                                             std::vector<Pending>& pending, int depth);
 

@@ -51,7 +51,10 @@ bool integral(const nlohmann::json& j, int64_t lowest, int64_t highest, int64_t&
     if (j.is_number_float()) {
         double d = j.get<double>();
         if (!std::isfinite(d) || d != std::floor(d)) return false;
-        if (d < static_cast<double>(lowest) || d > static_cast<double>(highest)) return false;
+        // The largest 64-bit integer rounds up to 2^63 as a double, which does not convert:
+        // the bound above is exclusive.
+        if (!(d >= static_cast<double>(lowest)) || !(d < static_cast<double>(highest) + 1.0))
+            return false;
         out = static_cast<int64_t>(d);
         return true;
     }
@@ -101,6 +104,11 @@ bool read(const nlohmann::json& j, uint32_t& out) {
     if (!integral(j, 0, std::numeric_limits<uint32_t>::max(), v)) return false;
     out = static_cast<uint32_t>(v);
     return true;
+}
+
+bool read(const nlohmann::json& j, int64_t& out) {
+    return integral(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                    out);
 }
 
 bool read(const nlohmann::json& j, float& out) {

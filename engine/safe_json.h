@@ -4,6 +4,8 @@
 // hold (an integer beyond 32 bits, a number beyond the range of a float), reads as nothing
 // and the caller keeps its default.
 
+#include "engine/outside_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -16,8 +18,8 @@ namespace engine::safe_json {
 
 /// Deepest nesting of arrays and objects accepted in a text.
 inline constexpr int kMaxDepth = 256;
-/// Largest text accepted, in bytes.
-inline constexpr size_t kMaxBytes = 4u << 20;
+/// Largest text accepted, in bytes: as much as an outside file may hold.
+inline constexpr size_t kMaxBytes = kMaxOutsideFileBytes;
 
 /// Parses `text`; on failure `problem` says why (not JSON, too deep, too large).
 std::optional<nlohmann::json> parse(std::string_view text, std::string& problem);
@@ -25,6 +27,7 @@ std::optional<nlohmann::json> parse(std::string_view text, std::string& problem)
 bool read(const nlohmann::json& j, bool& out);
 bool read(const nlohmann::json& j, int& out);
 bool read(const nlohmann::json& j, uint32_t& out);
+bool read(const nlohmann::json& j, int64_t& out);
 bool read(const nlohmann::json& j, float& out);
 bool read(const nlohmann::json& j, std::string& out);
 bool read(const nlohmann::json& j, std::vector<std::string>& out);

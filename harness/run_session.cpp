@@ -9,9 +9,15 @@
 #include "engine/ui/widgets.h"
 #include "meta/profile.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 // The screens after a run get a second to open before the session ends.
 constexpr int kSettleFrames = 60;
+
+// A headless frame is 1/60 s (engine::Time::kHeadlessFrame, which is not exact as a float).
+constexpr double kHeadlessFramesPerSecond = 60.0;
 
 // Frames the boot and start-up screens may take to reach a run.
 constexpr int kBootFrames = 600;
@@ -25,19 +31,32 @@ void GoOnPastTheOverlay(const Gameplay& game) {
 }
 }  // namespace
 
-RunSession::RunSession(std::optional<int> level, float maxSeconds) : maxSeconds_(maxSeconds) {
+int64_t headlessFrames(double seconds) {
+    // Not a number fails both comparisons and is held at no time at all.
+    double held = seconds > 0.0 ? std::min(seconds, kLongestRunSeconds) : 0.0;
+    return std::llround(held * kHeadlessFramesPerSecond);
+}
+
+RunSession::RunSession(std::optional<int> level, double maxSeconds)
+    : maxFrames_(headlessFrames(maxSeconds)) {
     if (level) Profile::Instance()->Level(*level);
     level_ = Profile::Instance()->Level();
     engine::world().loadScene("Main");
     startFrame_ = engine::time().frameCount();
-    startTime_ = engine::time().time();
+}
+
+bool RunSession::withinTime() {
+    if (engine::time().frameCount() - startFrame_ < maxFrames_) return true;
+    outOfTime_ = true;
+    return false;
 }
 
 bool RunSession::step() {
     engine::Engine& e = engine::Engine::current();
     e.step();
     Gameplay* game = Gameplay::Instance;
-    if (!game) return !e.hasQuit() && e.time().frameCount() - startFrame_ < kBootFrames;
+    if (!game)
+        return !e.hasQuit() && e.time().frameCount() - startFrame_ < kBootFrames && withinTime();
     const StateKey& state = game->stateManager.CurrentStateKey();
     if (!started_ && state == StateKey(Gameplay::GameState::Init)) {
         if (!game->GetLevel()) {
@@ -56,8 +75,8 @@ bool RunSession::step() {
         if (everyFrame && endFrame_ < 0) everyFrame();
         GoOnPastTheOverlay(*game);
     }
-    if (endFrame_ >= 0) return e.time().frameCount() - endFrame_ < kSettleFrames;
-    return e.time().time() - startTime_ < maxSeconds_;
+    if (endFrame_ >= 0) return e.time().frameCount() - endFrame_ < kSettleFrames && withinTime();
+    return withinTime();
 }
 
 RunSummary RunSession::play() {

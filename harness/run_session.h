@@ -6,9 +6,18 @@
 
 #include "engine/engine.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+/// The longest time a run or session may be given, in seconds of game time (over eleven
+/// days): far beyond any level, and its frames are far from the range of the counters.
+inline constexpr double kLongestRunSeconds = 1e6;
+
+/// Headless frames (1/60 s each) in `seconds` of game time, to the nearest frame; a time out
+/// of 0 to kLongestRunSeconds is held to that range.
+int64_t headlessFrames(double seconds);
 
 struct RunSummary {
     int level = 0;
@@ -28,8 +37,9 @@ struct RunSummary {
 class RunSession {
 public:
     /// `level` is the profile level to play (none: the profile's own); `maxSeconds` of game
-    /// time from now end a run that is still going.
-    RunSession(std::optional<int> level, float maxSeconds);
+    /// time from now (the boot and start-up screens included: that many 1/60 s frames) end a
+    /// session that is still going.
+    RunSession(std::optional<int> level, double maxSeconds);
 
     /// Called every frame after the run has started (the bot steers here). Whenever the
     /// slow-motion overlay is up, the session uses its control to go on, as a player would.
@@ -45,14 +55,19 @@ public:
     bool started() const { return started_; }
     /// The run was set up without a level: there is no level asset for the level played.
     bool levelMissing() const { return levelMissing_; }
+    /// The session ended because its time ran out.
+    bool outOfTime() const { return outOfTime_; }
 
 private:
+    /// True while the session has frames left; notes when it has none.
+    bool withinTime();
+
     int level_;
-    float maxSeconds_;
+    int64_t maxFrames_;
+    bool outOfTime_ = false;
     bool started_ = false;
     bool levelMissing_ = false;
     int64_t endFrame_ = -1;
     int64_t startFrame_ = 0;
-    double startTime_ = 0.0;
     std::string result_ = "running";
 };

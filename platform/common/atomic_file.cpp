@@ -32,7 +32,10 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view tex
                          std::string* error) {
     std::filesystem::path temp = file;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file of our own: whatever was left under the temporary name (a link among
+    // them) is not written through.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail(error, "cannot create " + temp.string());
     bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     int savedErrno = errno;

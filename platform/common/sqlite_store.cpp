@@ -6,14 +6,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// The game's one table, as SQLite keeps its statement in the schema.
+constexpr std::string_view kTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr std::string_view kCreateTable = "CREATE TABLE";
 constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
@@ -82,7 +85,69 @@ struct Reset {
     ~Reset() { sqlite3_reset(statement); }
 };
 
+std::string schemaStatement() {
+    return "CREATE TABLE IF NOT EXISTS" + std::string(kTable.substr(kCreateTable.size()));
+}
+
+// A file name as an SQLite URI: every byte but plain letters, digits and "/._-~" escaped.
+std::string uriOf(const std::filesystem::path& file, std::string_view query) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    std::string uri = "file:";
+    for (unsigned char c : (ec ? file : absolute).string()) {
+        if (std::isalnum(c) || std::string_view("/._-~").find(char(c)) != std::string_view::npos)
+            uri += char(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?" + std::string(query);
+}
+
+bool present(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
 }  // namespace
+
+std::optional<std::string> SqliteStore::notTheGames(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    // Without a journal beside it the file is read as it lies (immutable: no lock, no journal,
+    // nothing made beside it); a write-ahead log beside it holds part of the database.
+    bool journal = present(file.string() + "-wal");
+    if (ec || (size == 0 && !journal)) return std::nullopt;  // missing, or not yet begun
+    sqlite3* db = nullptr;
+    int code =
+        sqlite3_open_v2(uriOf(file, journal ? "mode=ro" : "immutable=1").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    struct Close {
+        sqlite3* db;
+        ~Close() { sqlite3_close(db); }
+    } closing{db};
+    if (code != SQLITE_OK) return std::nullopt;  // opening it for the game says what is wrong
+    auto id = scalar(db, "PRAGMA application_id", code);
+    if (!id) return std::nullopt;  // damage
+    if (*id == std::to_string(kApplicationId)) return std::nullopt;
+    if (*id != "0") return fmt::format("belongs to another program (application id {})", *id);
+
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema", -1, &s, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    std::vector<std::string> others;
+    while ((code = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        if (!sql || sql != kTable) others.push_back(name ? name : "");
+    }
+    sqlite3_finalize(s);
+    if (code != SQLITE_DONE || others.empty()) return std::nullopt;
+    std::string listed;
+    for (size_t i = 0; i < others.size() && i < 3; ++i)
+        listed += fmt::format("{}'{}'", i ? ", " : "", oneLine(others[i]));
+    if (others.size() > 3) listed += ", ...";
+    return fmt::format("is another program's database (it holds {})", listed);
+}
 
 SqliteStore::SqliteStore() {
     openInMemory();
@@ -91,9 +156,12 @@ SqliteStore::SqliteStore() {
 SqliteStore::SqliteStore(const std::filesystem::path& file) : name_(file.string()) {
     std::string problem;
     OpenResult result = OpenResult::Unavailable;
-    // A folder, a device or a file we may not read is not a damaged store: leave it be.
+    // A folder, a device, a file we may not read or another program's database is not a
+    // damaged store: leave it be.
     if (auto unusable = unusableStoreFile(file))
         problem = *unusable;
+    else if (auto foreign = notTheGames(file))
+        problem = *foreign;
     else
         result = open(name_, true, problem);
     if (result == OpenResult::Damaged) {
@@ -135,6 +203,12 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
     sqlite3_busy_timeout(db_, 1000);
 
     if (onDisk) {
+        // The mark goes in first, so that a new store carries it in its first page. A store
+        // that cannot be written is still read.
+        auto id = scalar(db_, "PRAGMA application_id", code);
+        if (!id) return fail(code);
+        if (*id == "0")
+            scalar(db_, fmt::format("PRAGMA application_id = {}", kApplicationId).c_str(), code);
         auto mode = scalar(db_, "PRAGMA journal_mode=WAL", code);
         if (!mode) return fail(code);
         if (*mode != "wal")
@@ -148,7 +222,7 @@ SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk
             return OpenResult::Damaged;
         }
     }
-    code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    code = sqlite3_exec(db_, schemaStatement().c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return fail(code);
     for (auto [statement, sql] : {std::pair{&statements_.select, kSelect},
                                   {&statements_.upsert, kUpsert},

@@ -5,7 +5,9 @@
 
 #include "engine/key_value_store.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,19 +19,30 @@ namespace platform {
 /// Name of the database file inside the user data folder.
 inline constexpr std::string_view kStoreFileName = "store.db";
 
+/// SQLite's application_id that marks a database as one of the game's stores ("WRun").
+inline constexpr int32_t kApplicationId = 0x5752756e;
+
 class SqliteStore final : public engine::KeyValueStore {
 public:
     /// A store that lives in memory only (tests).
     SqliteStore();
     /// Opens or creates the database file. A damaged file is kept aside next to it (renamed
     /// with a time stamp) and a fresh database is started. A file that cannot be used at all
-    /// (a folder, no permission, no such folder) is left as it is and the store falls back to
-    /// memory; a file that opens but cannot be written is kept for reading. Every case logs
-    /// an error, and `savingProblem` says why what is written is not kept.
+    /// (a folder, no permission, no such folder, another program's database) is left as it
+    /// is and the store falls back to memory; a file that opens but cannot be written is kept
+    /// for reading. Every case logs an error, and `savingProblem` says why what is written is
+    /// not kept. The game's stores carry its mark (`kApplicationId`).
     explicit SqliteStore(const std::filesystem::path& file);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
+
+    /// Why the database in `file` is not the game's to write in: it carries another
+    /// program's mark, or holds tables that are not the game's. Nothing for a missing or
+    /// empty file, one of the game's stores (marked, or unmarked with only the game's table:
+    /// it gets the mark when opened) and a file SQLite cannot read (damage, which opening
+    /// deals with). Only reads: the file and what lies beside it stay as they are.
+    static std::optional<std::string> notTheGames(const std::filesystem::path& file);
 
     /// False for a store in memory, asked for or fallen back to.
     bool persistent() const { return persistent_; }

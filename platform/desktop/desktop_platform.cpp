@@ -31,7 +31,9 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const Options& options, s
     if (!p->window_) return nullptr;
     p->input_ = std::make_unique<SdlInput>();
     p->audio_ = std::make_unique<SdlAudio>(options.contentRoot / "Sounds");
-    p->analytics_ = std::make_unique<FileAnalytics>(options.dataFolder / "analytics.jsonl");
+    p->analytics_ = std::make_unique<FileAnalytics>(options.dataFolder.empty()
+                                                        ? std::filesystem::path()
+                                                        : options.dataFolder / "analytics.jsonl");
     p->http_ = std::make_unique<CurlHttpClient>();
     p->videoAds_ = std::make_unique<AdSimulator>(options.ads);
     p->wantOverlay_ = options.debugOverlay;

@@ -29,7 +29,7 @@ public:
     struct Options {
         WindowOptions window;
         std::filesystem::path contentRoot;
-        std::filesystem::path dataFolder;  // analytics file
+        std::filesystem::path dataFolder;  // analytics file; none: events are kept nowhere
         /// Draws the debug overlay (and lets it take the pointer over its buttons).
         bool debugOverlay = false;
         AdSimulator::Options ads;

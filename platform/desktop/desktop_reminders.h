@@ -20,6 +20,7 @@ class DesktopReminders {
 public:
     static constexpr const char* kFileName = "notifications.json";
 
+    /// The file is kept in `dataFolder`; with none, the reminders live in memory only.
     /// `appName` is shown as the sender of the notifications; `sessionBus` is the desktop's
     /// bus, none for no notification display.
     DesktopReminders(const std::filesystem::path& dataFolder, std::optional<int> openedFrom,

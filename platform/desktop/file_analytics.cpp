@@ -5,22 +5,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace platform::desktop {
 
 FileAnalytics::FileAnalytics(const std::filesystem::path& file) {
+    if (file.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    out_.open(file, std::ios::app);
-    if (!out_)
-        engine::log::error("Analytics file '{}' cannot be opened; events are not kept",
-                           file.string());
+    // Opening a pipe to write waits for a reader: the file is opened without waiting, and
+    // kept only when it is a regular file.
+    fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                 0644);
+    std::string problem = fd_ < 0 ? std::strerror(errno) : "";
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+        problem = "it is not a regular file";
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (fd_ >= 0) {
+        ::fcntl(fd_, F_SETFL, O_APPEND);
+        return;
+    }
+    engine::log::error("Analytics file '{}' cannot be opened ({}); events are not kept",
+                       file.string(), problem);
+}
+
+FileAnalytics::~FileAnalytics() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void FileAnalytics::append(const char* service, std::string_view name,
                            const engine::EventParameters& parameters) {
-    if (!out_) return;
+    if (fd_ < 0) return;
     nlohmann::ordered_json line;
     line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
@@ -29,8 +53,22 @@ void FileAnalytics::append(const char* service, std::string_view name,
     line["name"] = std::string(name);
     if (!parameters.empty()) line["parameters"] = parameters;
     // Names come from the game, but a broken UTF-8 sequence must not stop the line.
-    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out_.flush();
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    // One write per line keeps lines whole in the file even beside another writer.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A full disk would fail every line the same way: said once.
+            engine::log::error("Analytics file cannot be written ({}); events are not kept",
+                               std::strerror(errno));
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        rest.remove_prefix(size_t(n));
+    }
 }
 
 void FileAnalytics::customEvent(std::string_view name, const engine::EventParameters& parameters) {

@@ -5,7 +5,6 @@
 #include "engine/analytics.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace platform::desktop {
 
@@ -13,9 +12,13 @@ class FileAnalytics final : public engine::EngineAnalytics,
                             public engine::ServicesAnalytics,
                             public engine::AppAnalytics {
 public:
-    /// Appends to `file` (its folder is made when missing); when it cannot be opened the
-    /// events are dropped and that is logged once.
+    /// Appends to `file` (its folder is made when missing); when it cannot be opened, or is
+    /// not a regular file (a pipe would stall the game), the events are dropped and that is
+    /// logged once. An empty `file` keeps the events nowhere.
     explicit FileAnalytics(const std::filesystem::path& file);
+    ~FileAnalytics() override;
+    FileAnalytics(const FileAnalytics&) = delete;
+    FileAnalytics& operator=(const FileAnalytics&) = delete;
 
     void customEvent(std::string_view name, const engine::EventParameters& parameters) override;
     void customData(std::string_view name, const engine::EventParameters& parameters) override;
@@ -27,7 +30,7 @@ public:
 private:
     void append(const char* service, std::string_view name,
                 const engine::EventParameters& parameters);
-    std::ofstream out_;
+    int fd_ = -1;
     bool collecting_ = false;
 };
 

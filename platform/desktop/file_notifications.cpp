@@ -1,12 +1,11 @@
 #include "platform/desktop/file_notifications.h"
 
 #include "engine/log.h"
+#include "engine/outside_file.h"
+#include "engine/safe_json.h"
 #include "platform/common/atomic_file.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace platform::desktop {
 
@@ -27,29 +26,26 @@ json toJson(int id, const FileNotifications::Entry& e) {
          std::chrono::duration_cast<std::chrono::seconds>(n.fireTime.time_since_epoch()).count()}};
 }
 
-template <class T>
-bool read(const json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return false;
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (!it->is_string()) return false;
-    } else {
-        if (!it->is_number_integer()) return false;
-    }
-    out = it->get<T>();
-    return true;
-}
+// Seconds since 1970 that a wall-clock time can hold (its nanoseconds are 64 bits).
+constexpr int64_t kLatestFireTime =
+    std::chrono::duration_cast<std::chrono::seconds>(engine::WallClock::duration::max()).count();
 
-std::optional<std::pair<int, FileNotifications::Entry>> fromJson(const json& j) {
+std::optional<std::pair<int, FileNotifications::Entry>> fromJson(const nlohmann::json& j) {
+    using engine::safe_json::read;
     if (!j.is_object()) return std::nullopt;
     int id = 0;
     int64_t fire = 0;
     FileNotifications::Entry e;
     engine::LocalNotification& n = e.notification;
-    if (!read(j, "id", id) || !read(j, "fireTime", fire) || !read(j, "channel", e.channel) ||
-        !read(j, "title", n.title) || !read(j, "text", n.text) || !read(j, "number", n.number) ||
-        !read(j, "data", n.intentData))
+    auto member = [&](const char* key, auto& out) {
+        auto it = j.find(key);
+        return it != j.end() && read(*it, out);
+    };
+    if (!member("id", id) || !member("fireTime", fire) || !member("channel", e.channel) ||
+        !member("title", n.title) || !member("text", n.text) || !member("number", n.number) ||
+        !member("data", n.intentData))
         return std::nullopt;
+    if (fire < 0 || fire > kLatestFireTime) return std::nullopt;
     n.fireTime = engine::WallClock::time_point(std::chrono::seconds(fire));
     return std::pair{id, std::move(e)};
 }
@@ -76,26 +72,28 @@ FileNotifications::~FileNotifications() {
 }
 
 void FileNotifications::load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;  // first launch: nothing scheduled yet
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
-    if (!j.is_object()) {
-        engine::log::warn("Notification file '{}' is damaged; its reminders are dropped",
-                          file_.string());
+    if (file_.empty()) return;
+    engine::OutsideFile read = engine::readOutsideFile(file_);
+    if (read.missing) return;  // first launch: nothing scheduled yet
+    std::string problem = read.problem;
+    std::optional<nlohmann::json> j;
+    if (read.text) j = engine::safe_json::parse(*read.text, problem);
+    if (j && !j->is_object()) problem = "is not a JSON object";
+    if (!j || !j->is_object()) {
+        engine::log::warn("Notification file '{}' {}; its reminders are dropped", file_.string(),
+                          problem);
         dirty_ = true;
         return;
     }
     for (auto [key, list] : {std::pair{"pending", &pending_}, {"delivered", &delivered_}}) {
-        auto it = j.find(key);
-        if (it == j.end()) continue;
+        auto it = j->find(key);
+        if (it == j->end()) continue;
         if (!it->is_array()) {
             engine::log::warn("Notification file '{}': '{}' is not a list", file_.string(), key);
             dirty_ = true;
             continue;
         }
-        for (const json& item : *it) {
+        for (const nlohmann::json& item : *it) {
             if (auto entry = fromJson(item)) {
                 (*list)[entry->first] = std::move(entry->second);
             } else {
@@ -108,6 +106,10 @@ void FileNotifications::load() {
 }
 
 void FileNotifications::write() {
+    if (file_.empty()) {
+        dirty_ = false;
+        return;
+    }
     json j{{"pending", json::array()}, {"delivered", json::array()}};
     for (auto& [id, e] : pending_) j["pending"].push_back(toJson(id, e));
     for (auto& [id, e] : delivered_) j["delivered"].push_back(toJson(id, e));
@@ -115,10 +117,18 @@ void FileNotifications::write() {
     if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
     // Texts come from the game; a broken UTF-8 sequence must not lose the whole file.
-    if (writeFileAtomically(file_, j.dump(2, ' ', false, json::error_handler_t::replace), &error))
+    if (writeFileAtomically(file_, j.dump(2, ' ', false, json::error_handler_t::replace), &error)) {
         dirty_ = false;
-    else
+    } else {
+        // Tried again at the next change (and at the end), not on every frame.
         engine::log::error("Notification file not written: {}", error);
+        failed_ = true;
+    }
+}
+
+void FileNotifications::changed() {
+    dirty_ = true;
+    failed_ = false;
 }
 
 void FileNotifications::registerChannel(const engine::NotificationChannel& channel) {
@@ -132,15 +142,15 @@ void FileNotifications::sendNotification(const engine::LocalNotification& notifi
         return;
     }
     pending_[id] = Entry{std::string(channelId), notification};
-    dirty_ = true;
+    changed();
 }
 
 void FileNotifications::cancelNotification(int id) {
-    if (pending_.erase(id) > 0) dirty_ = true;
+    if (pending_.erase(id) > 0) changed();
 }
 
 void FileNotifications::cancelAllDisplayedNotifications() {
-    if (!delivered_.empty()) dirty_ = true;
+    if (!delivered_.empty()) changed();
     delivered_.clear();
     if (display_) display_->closeAll();
 }
@@ -158,9 +168,9 @@ void FileNotifications::update(engine::WallClock::time_point now) {
         if (display_) display_->show(it->second.notification.title, it->second.notification.text);
         delivered_[it->first] = std::move(it->second);
         it = pending_.erase(it);
-        dirty_ = true;
+        changed();
     }
-    if (dirty_) write();
+    if (dirty_ && !failed_) write();
 }
 
 }  // namespace platform::desktop

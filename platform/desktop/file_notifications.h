@@ -8,7 +8,8 @@
 //
 // File: {"pending": [entry...], "delivered": [entry...]}, each entry
 // {"id", "channel", "title", "text", "number", "data", "fireTime"}, fireTime in whole
-// seconds since 1970-01-01 UTC.
+// seconds since 1970-01-01 UTC. The file is read as any outside file is (engine/outside_file.h):
+// a file that cannot be read, or an entry with a value out of range, is dropped.
 
 #include "engine/local_notifications.h"
 #include "platform/desktop/notification_display.h"
@@ -28,7 +29,8 @@ public:
     };
 
     /// Reads `file`; a missing or damaged file starts empty (damage is logged, and the file
-    /// is rewritten at the next update). `display` may be null.
+    /// is rewritten at the next update). An empty `file` keeps the reminders in memory only.
+    /// `display` may be null.
     FileNotifications(std::filesystem::path file, std::optional<int> openedFrom,
                       NotificationDisplay* display = nullptr);
     /// Writes what is not written yet.
@@ -51,6 +53,7 @@ public:
 private:
     void load();
     void write();
+    void changed();
 
     std::filesystem::path file_;
     NotificationDisplay* display_;
@@ -60,6 +63,7 @@ private:
     std::optional<engine::NotificationIntent> opened_;
     std::optional<engine::WallClock::time_point> runningSince_;
     bool dirty_ = false;
+    bool failed_ = false;  // the last write failed: the next change tries again
 };
 
 }  // namespace platform::desktop

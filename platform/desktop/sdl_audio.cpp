@@ -1,6 +1,7 @@
 #include "platform/desktop/sdl_audio.h"
 
 #include "engine/log.h"
+#include "engine/resources.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -52,9 +53,11 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundsFolder) {
     } else {
         engine::log::warn("The audio device does not take 16-bit samples: no music");
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(soundsFolder, ec))
-        if (entry.path().extension() == ".wav") chunk(entry.path());
+    // What the game's locator lists: a link out of the content folder, or a pipe in it, is
+    // neither read nor waited on.
+    engine::Resources content(soundsFolder.parent_path());
+    for (const std::string& sound : content.list(soundsFolder.filename().string(), ".wav"))
+        if (auto file = content.locate(sound, ".wav")) chunk(*file);
 }
 
 SdlAudio::~SdlAudio() {

@@ -1,6 +1,7 @@
 #include "platform/headless/input_script.h"
 
 #include "engine/log.h"
+#include "engine/safe_json.h"
 #include "platform/headless/widget_path.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@ using nlohmann::json;
 
 constexpr double kFrame = engine::Time::kHeadlessFrame;
 constexpr double kDefaultTimeout = 600.0;
+// Farther from the screen than any pointer goes, and far from the end of a float.
+constexpr float kFarthestPoint = 1e5f;
 
 struct KeyName {
     const char* name;
@@ -26,17 +29,22 @@ constexpr KeyName kKeys[] = {{"Left", engine::Key::Left},   {"Right", engine::Ke
                              {"Enter", engine::Key::Enter}};
 
 bool readPoint(const json& j, engine::Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    if (!j.is_array() || j.size() != 2) return false;
+    engine::Vec2 p{0.f};
+    if (!engine::safe_json::read(j[0], p.x) || !engine::safe_json::read(j[1], p.y)) return false;
+    if (std::fabs(p.x) > kFarthestPoint || std::fabs(p.y) > kFarthestPoint) return false;
+    out = p;
+    return true;
 }
 
 bool readSeconds(const json& j, const char* key, double& out) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0)
-        return false;
-    out = it->get<double>();
+    if (!it->is_number()) return false;
+    double seconds = it->get<double>();
+    // Not a number fails the comparison too.
+    if (!(seconds >= 0.0 && seconds <= kLongestScriptSeconds)) return false;
+    out = seconds;
     return true;
 }
 
@@ -49,7 +57,8 @@ std::optional<ScriptStep> readStep(const json& j, std::string& why) {
     double at = -1.0;
     if (!readSeconds(j, "after", s.after) || !readSeconds(j, "at", at) ||
         !readSeconds(j, "seconds", s.seconds) || !readSeconds(j, "timeout", s.seconds)) {
-        why = "has a time that is not a number of seconds";
+        why = fmt::format("has a time that is not a number of seconds from 0 to {:.0f}",
+                          kLongestScriptSeconds);
         return std::nullopt;
     }
     if (at >= 0.0) s.at = at;
@@ -60,7 +69,8 @@ std::optional<ScriptStep> readStep(const json& j, std::string& why) {
         } else if (readPoint(*tap, s.from)) {
             s.kind = ScriptStep::Kind::TapPoint;
         } else {
-            why = "taps neither an object path nor a point [x, y]";
+            why = fmt::format("taps neither an object path nor a point [x, y] within {:.0f} pixels",
+                              kFarthestPoint);
             return std::nullopt;
         }
     } else if (auto drag = j.find("drag"); drag != j.end()) {
@@ -68,7 +78,8 @@ std::optional<ScriptStep> readStep(const json& j, std::string& why) {
         if (!drag->is_object() || !drag->contains("from") || !drag->contains("to") ||
             !readPoint((*drag)["from"], s.from) || !readPoint((*drag)["to"], s.to) ||
             !readSeconds(*drag, "seconds", s.seconds)) {
-            why = "drags without \"from\" and \"to\" points";
+            why = fmt::format("drags without \"from\" and \"to\" points within {:.0f} pixels",
+                              kFarthestPoint);
             return std::nullopt;
         }
     } else if (auto key = j.find("key"); key != j.end()) {
@@ -95,11 +106,13 @@ std::optional<ScriptStep> readStep(const json& j, std::string& why) {
 }  // namespace
 
 std::optional<InputScript> parseInputScript(std::string_view text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "the script is not a JSON object";
+    std::string problem;
+    std::optional<json> parsed = engine::safe_json::parse(text, problem);
+    if (!parsed || !parsed->is_object()) {
+        error = parsed ? "the script is not a JSON object" : "the script " + problem;
         return std::nullopt;
     }
+    const json& j = *parsed;
     auto steps = j.find("steps");
     if (steps == j.end() || !steps->is_array()) {
         error = "the script has no list of \"steps\"";
@@ -107,7 +120,8 @@ std::optional<InputScript> parseInputScript(std::string_view text, std::string& 
     }
     InputScript script;
     if (!readSeconds(j, "then", script.then)) {
-        error = "\"then\" is not a number of seconds";
+        error = fmt::format("\"then\" is not a number of seconds from 0 to {:.0f}",
+                            kLongestScriptSeconds);
         return std::nullopt;
     }
     for (size_t i = 0; i < steps->size(); ++i) {

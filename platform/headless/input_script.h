@@ -19,6 +19,8 @@
 // A wait lasts until the scene is loaded, at most "timeout" seconds (600 when not given).
 // "then" is how long the session goes on after the last step (1 s when not given).
 // Screen points have their origin at the bottom left of the 1080 x 1920 headless screen.
+// Times are at most kLongestScriptSeconds and points at most 100000 pixels from the origin;
+// a script is at most as large and as deeply nested as any outside JSON (engine/safe_json.h).
 
 #include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
@@ -29,6 +31,9 @@
 #include <vector>
 
 namespace platform::headless {
+
+/// The longest time a step may name, in seconds (over eleven days).
+inline constexpr double kLongestScriptSeconds = 1e6;
 
 struct ScriptStep {
     enum class Kind { TapWidget, TapPoint, Drag, Key, Wait };

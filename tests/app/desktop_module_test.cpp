@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(WithoutDesktopModule, AHeadlessLevelRunPlaysAsEver) {
-    const Outcome o = run("--headless --level 1 --max-seconds 2");
+    const Outcome o = run("--headless --level 1 --max-seconds 7");
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_NE(o.out.find("\"level\":1"), std::string::npos) << o.out;
 }

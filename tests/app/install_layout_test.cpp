@@ -66,16 +66,16 @@ protected:
 constexpr int kExitNoLevel = 4;
 
 TEST_F(InstalledLayout, PlaysTheInstalledContent) {
-    ASSERT_EQ(run("--headless --level 1 --max-seconds 2").exitCode, 0);
+    ASSERT_EQ(run("--headless --level 1 --max-seconds 7").exitCode, 0);
     // The source tree still has the level: only the installed content can lack it.
     fs::remove(content_ / "Levels" / "Level1.json");
-    const InstalledOutcome o = run("--headless --level 1 --max-seconds 2");
+    const InstalledOutcome o = run("--headless --level 1 --max-seconds 7");
     EXPECT_EQ(o.exitCode, kExitNoLevel) << o.err;
 }
 
 TEST_F(InstalledLayout, AContentFolderNamedOnTheCommandLineWins) {
     fs::remove(content_ / "Levels" / "Level1.json");
-    const InstalledOutcome o = run(std::string("--headless --level 1 --max-seconds 2 --content ") +
+    const InstalledOutcome o = run(std::string("--headless --level 1 --max-seconds 7 --content ") +
                           RUNNER_CONTENT_DIR);
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_NE(o.out.find("\"level\":1"), std::string::npos) << o.out;

@@ -99,12 +99,25 @@ TEST(RunnerProgram, UnseededLevelRunsPickTheirFinishLinesAfresh) {
     EXPECT_GT(frames.size(), 1u);
 }
 
-TEST(RunnerProgram, ARunOutOfTimeIsStillRunning) {
-    Result r = run("--headless --level 3 --max-seconds 2");
+TEST(RunnerProgram, ARunOutOfTimeIsStillRunningAfterExactlyItsFrames) {
+    // The start-up screen takes its seconds of the time too: 7 s reach into the run, 2 s
+    // end before it starts.
+    Result r = run("--headless --level 3 --max-seconds 7");
     ASSERT_EQ(r.status, 0);
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "running");
+    EXPECT_EQ(j["frames"], 7 * 60);
     EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_3"}));
+
+    Result early = run("--headless --level 3 --max-seconds 2.5");
+    ASSERT_EQ(early.exitCode, 0) << early.err;
+    j = nlohmann::json::parse(early.out);
+    EXPECT_EQ(j["result"], "running");
+    EXPECT_EQ(j["frames"], 150);
+    EXPECT_EQ(j["events"], nlohmann::json::array());
+    EXPECT_NE(early.err.find("The time ran out after 2.5 s, before the run started"),
+              std::string::npos)
+        << early.err;
 }
 
 TEST(RunnerProgram, BadArgumentsAreRefusedWithAnError) {

@@ -19,8 +19,8 @@ namespace {
 using testing_support::EngineTest;
 using testing_support::TempContent;
 
-enum class Mood { Calm, Angry };
-ENGINE_ENUM_NAMES(Mood, "Calm", "Angry")
+enum class FieldMood { Calm, Angry };
+ENGINE_ENUM_NAMES(FieldMood, "Calm", "Angry")
 
 class FieldProbe : public engine::Component {
 public:
@@ -32,7 +32,7 @@ public:
     engine::Quat turn = engine::identityRotation();
     engine::Color tint = engine::Color::white();
     engine::LayerMask mask;
-    Mood mood = Mood::Calm;
+    FieldMood mood = FieldMood::Calm;
     std::vector<float> steps{7.f};
 
     void visitFields(engine::FieldVisitor& v) override {
@@ -100,7 +100,7 @@ void defaultsKept(const engine::GameObject* root) {
     EXPECT_EQ(p.turn, engine::identityRotation());
     EXPECT_EQ(p.tint, engine::Color::white());
     EXPECT_EQ(p.mask.bits, 0u);
-    EXPECT_EQ(p.mood, Mood::Calm);
+    EXPECT_EQ(p.mood, FieldMood::Calm);
     EXPECT_EQ(p.label, "none");
     EXPECT_FALSE(p.flag);
 }

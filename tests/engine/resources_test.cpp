@@ -2,6 +2,9 @@
 
 #include "engine/resources.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 using testing_support::EngineTest;
@@ -196,6 +199,44 @@ TEST_F(ResourceLoading, AFolderListsItsFilesOfOneKindInNameOrder) {
     EXPECT_TRUE(engine->resources().list("Nothing", ".wav").empty());
     EXPECT_TRUE(engine->resources().list("../x", ".wav").empty());
     EXPECT_EQ(logs.count(engine::log::Level::Error, "refused"), 2);
+}
+
+// A link is followed only while it stays inside the content folder: one that leads out is
+// refused before anything behind it is opened or listed.
+TEST_F(ResourceLoading, AFolderLinkedFromOutsideIsNeitherListedNorOpened) {
+    TempContent outside;
+    outside.write("far.wav", "x");
+    outside.write("Deeper/near.wav", "x");
+    std::filesystem::create_directory_symlink(outside.root(), content.root() / "Sounds");
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, outside.root().c_str(), IN_OPEN | IN_ACCESS), 0);
+
+    EXPECT_TRUE(engine->resources().list("Sounds", ".wav").empty());
+    EXPECT_EQ(engine->resources().loadClip("Sounds/far"), nullptr);
+    EXPECT_FALSE(engine->resources().exists("Sounds/Deeper/near", ".wav"));
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "leads outside the content folder"), 3);
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the outside folder was read";
+    close(watch);
+}
+
+TEST_F(ResourceLoading, LinksThatStayInsideTheContentFolderAreFollowed) {
+    content.write("Audio/a.wav", "x");
+    content.write("Levels/One.json", R"({"name": "one"})");
+    std::filesystem::create_directory_symlink("Audio", content.root() / "Sounds");
+    std::filesystem::create_directories(content.root() / "Deep");
+    std::filesystem::create_symlink("../Levels/One.json", content.root() / "Deep/One.json");
+    EXPECT_EQ(engine->resources().list("Sounds", ".wav"), std::vector<std::string>{"Sounds/a"});
+    ASSERT_TRUE(engine->resources().loadObject("Deep/One"));
+    // Climbing out by a relative link is refused as well as by an absolute one.
+    TempContent outside;
+    outside.write("Secret.json", R"({"name": "secret"})");
+    std::filesystem::create_symlink(
+        std::filesystem::path("../..") / outside.root().filename() / "Secret.json",
+        content.root() / "Deep/Secret.json");
+    EXPECT_EQ(engine->resources().loadObject("Deep/Secret"), nullptr);
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "leads outside the content folder"), 1);
 }
 
 }  // namespace

@@ -38,3 +38,26 @@ TEST(DesktopReminders, ALaunchLeavesThePlanInTheDataFolderAndTheNextOneReadsItsO
         EXPECT_EQ(intent->notification.intentData, "WakeUp_3");
     });
 }
+
+TEST(DesktopReminders, WithoutADataFolderTheyAreKeptInMemoryAndWrittenNowhere) {
+    // Not even beside the program: it runs in a folder of the test's own.
+    testing_support::TempDir here;
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(here.path());
+    platform::headless::HeadlessPlatform headless;
+    {
+        DesktopReminders reminders({}, std::nullopt, "Wealth Run", std::nullopt);
+        engine::Services services = headless.services();
+        services.notifications = reminders.service();
+        engine::Engine e(services);
+        reminders.attach(e);
+        e.world().loadScene("Main");
+        e.run(90);
+        EXPECT_EQ(static_cast<platform::desktop::FileNotifications*>(reminders.service())
+                      ->pending()
+                      .size(),
+                  3u);
+    }
+    std::filesystem::current_path(was);
+    EXPECT_TRUE(std::filesystem::is_empty(here.path()));
+}

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::vector<nlohmann::json> lines(const std::filesystem::path& file) {
@@ -47,6 +49,31 @@ TEST(FileAnalytics, AFileThatCannotBeOpenedDropsEventsAndSaysSo) {
     platform::desktop::FileAnalytics analytics("/proc/no-such-place/analytics.jsonl");
     analytics.customEvent("x", {});
     EXPECT_EQ(logs.count(engine::log::Level::Error, "cannot be opened"), 1);
+}
+
+TEST(FileAnalytics, APipeInPlaceOfTheFileIsRefusedWithoutAWait) {
+    // Opening a pipe to write waits for a reader that never comes.
+    testing_support::TempContent folder;
+    auto file = folder.root() / "analytics.jsonl";
+    mkfifo(file.c_str(), 0644);
+    engine::log::Capture logs;
+    platform::desktop::FileAnalytics analytics(file);
+    analytics.customEvent("x", {});
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "cannot be opened"), 1);
+}
+
+TEST(FileAnalytics, WithoutAFileTheEventsAreKeptNowhere) {
+    testing_support::TempContent here;
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(here.root());
+    engine::log::Capture logs;
+    {
+        platform::desktop::FileAnalytics analytics({});
+        analytics.customEvent("x", {});
+    }
+    std::filesystem::current_path(was);
+    EXPECT_TRUE(std::filesystem::is_empty(here.root()));
+    EXPECT_TRUE(logs.entries().empty());
 }
 
 }  // namespace

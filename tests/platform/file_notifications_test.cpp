@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using engine::WallClock;
@@ -119,6 +122,19 @@ TEST(FileNotifications, ADamagedFileIsDroppedWithAWarningAndRewrittenWhole) {
              "number": 1, "data": "WakeUp_1", "fireTime": 1796169600},
             {"id": "one", "fireTime": "soon"}]})",
          1},
+        // In nanoseconds since 1970 these would overflow the clock.
+        {"a fire time beyond the clock",
+         R"({"pending": [{"id": 0, "channel": "channel_id", "title": "t", "text": "x",
+             "number": 1, "data": "WakeUp_1", "fireTime": 1796169600},
+            {"id": 1, "channel": "channel_id", "title": "t", "text": "x",
+             "number": 1, "data": "WakeUp_2", "fireTime": 9223372036854775807}]})",
+         1},
+        {"a fire time beyond any integer",
+         R"({"pending": [{"id": 0, "channel": "channel_id", "title": "t", "text": "x",
+             "number": 1, "data": "WakeUp_1", "fireTime": 1796169600},
+            {"id": 1, "channel": "channel_id", "title": "t", "text": "x",
+             "number": 1e30, "data": "WakeUp_2", "fireTime": 1e30}]})",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,4 +200,25 @@ TEST(FileNotifications, ANotificationOnAnUnknownChannelIsNotScheduled) {
     n.sendNotification(reminder("x", std::chrono::hours(1)), "nowhere", 0);
     EXPECT_TRUE(n.pending().empty());
     EXPECT_EQ(logs.count(engine::log::Level::Warning, "nowhere"), 1);
+}
+
+TEST(FileNotifications, AFileThatIsNoFileIsDroppedWithoutAWaitAndRebuilt) {
+    // A pipe would wait for a writer, a device would never end.
+    const std::vector<std::function<void(const std::filesystem::path&)>> kinds = {
+        [](const std::filesystem::path& f) { mkfifo(f.c_str(), 0644); },
+        [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+        [](const std::filesystem::path& f) {
+            std::ofstream(f) << "{\"pending\": [" << std::string(5 << 20, ' ') << "]}";
+        },
+    };
+    for (const auto& make : kinds) {
+        TempDir dir;
+        auto file = dir / "notifications.json";
+        make(file);
+        engine::log::Capture logs;
+        scheduleThree(file);
+        EXPECT_EQ(logs.count(engine::log::Level::Warning, "its reminders are dropped"), 1);
+        ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(FileNotifications(file, std::nullopt).pending().size(), 3u);
+    }
 }

@@ -201,3 +201,106 @@ TEST(SqliteStore, UnusableLocationFallsBackToMemory) {
     EXPECT_EQ(store.getInt("a", 0), 1);
     EXPECT_EQ(readFile(dir / "not-a-folder"), "x");
 }
+
+namespace {
+
+// A database made by SQLite alone, as another program (or an older game) would leave it.
+void madeBySqlite(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+const char* kGamesTable = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+}  // namespace
+
+TEST(SqliteStore, TheGamesStoresCarryItsMark) {
+    TempDir dir;
+    { SqliteStore store(dir / "store.db"); }
+    EXPECT_EQ(pragma(dir / "store.db", "PRAGMA application_id"),
+              std::to_string(platform::kApplicationId));
+}
+
+TEST(SqliteStore, AnUnmarkedStoreOfTheGamesOwnShapeKeepsItsValuesAndGetsTheMark) {
+    TempDir dir;
+    const auto file = dir / "store.db";
+    madeBySqlite(file,
+                 (std::string(kGamesTable) + "; INSERT INTO kv VALUES ('coins', 41)").c_str());
+    EXPECT_FALSE(SqliteStore::notTheGames(file));
+    {
+        SqliteStore store(file);
+        EXPECT_TRUE(store.savingProblem().empty()) << store.savingProblem();
+        EXPECT_EQ(store.getInt("coins", 0), 41);
+    }
+    EXPECT_EQ(pragma(file, "PRAGMA application_id"), std::to_string(platform::kApplicationId));
+    EXPECT_TRUE(setAside(dir).empty());
+}
+
+struct Foreign {
+    const char* name;
+    const char* sql;
+    const char* says;
+};
+
+class ForeignDatabase : public ::testing::TestWithParam<Foreign> {};
+
+TEST_P(ForeignDatabase, IsRefusedAndLeftExactlyAsItWas) {
+    TempDir dir;
+    const auto file = dir / "other.db";
+    madeBySqlite(file, GetParam().sql);
+    const std::string before = readFile(file);
+    auto why = SqliteStore::notTheGames(file);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(GetParam().says), std::string::npos) << *why;
+
+    engine::log::Capture logs;
+    {
+        SqliteStore store(file);
+        EXPECT_FALSE(store.persistent());
+        EXPECT_NE(store.savingProblem().find(GetParam().says), std::string::npos);
+        store.setInt("coins", 5);  // kept in memory only
+    }
+    EXPECT_EQ(readFile(file), before);
+    // Not a byte beside it either: no journal, no lock file, nothing kept aside.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ForeignDatabase,
+    ::testing::Values(
+        Foreign{"OtherTables", "CREATE TABLE notes (text); INSERT INTO notes VALUES ('mine')",
+                "it holds 'notes'"},
+        Foreign{"TheGamesTableBesideOthers",
+                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
+                "CREATE TABLE notes (text)",
+                "it holds 'notes'"},
+        Foreign{"ATableOfTheGamesNameInAnotherShape", "CREATE TABLE kv (key, value)",
+                "it holds 'kv'"},
+        Foreign{"AnotherProgramsMark",
+                "PRAGMA application_id = 7; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, "
+                "value) WITHOUT ROWID",
+                "belongs to another program (application id 7)"},
+        Foreign{"JournalledAhead", "PRAGMA journal_mode = WAL; CREATE TABLE notes (text)",
+                "it holds 'notes'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteStore, ADatabaseWithItsWriteAheadLogBesideItIsJudgedWithTheLog) {
+    // A store killed before its log was folded back holds its table in the log alone.
+    TempDir dir;
+    const auto file = dir / "store.db";
+    sqlite3* writer = nullptr;
+    sqlite3_open(file.c_str(), &writer);
+    sqlite3_exec(writer,
+                 "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; CREATE TABLE notes "
+                 "(text)",
+                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(dir / "store.db-wal"));
+    auto why = SqliteStore::notTheGames(file);
+    sqlite3_close(writer);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("'notes'"), std::string::npos);
+}
