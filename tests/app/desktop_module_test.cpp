@@ -1,6 +1,7 @@
 // The program without its desktop module beside it: headless runs do not need it, and what
 // does need it says so instead of failing silently.
 
+#include "support/process.h"
 #include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = testing_support::CommandRun;
 
 class WithoutDesktopModule : public ::testing::Test {
 protected:
@@ -31,19 +28,7 @@ protected:
     }
 
     Outcome run(const std::string& args) {
-        const auto errFile = folder_ / "stderr";
-        const std::string command = program_.string() + " " + args + " 2>" + errFile.string();
-        Outcome o;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return o;
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) o.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ostringstream err;
-        err << std::ifstream(errFile).rdbuf();
-        o.err = err.str();
-        return o;
+        return testing_support::runCommand(program_.string() + " " + args);
     }
 
     testing_support::TempDir folder_;

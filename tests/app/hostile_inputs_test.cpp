@@ -6,6 +6,7 @@
 // refuses or plays on headless) run everywhere; the rows that need the window itself open it
 // on a private Xvfb display.
 
+#include "support/process.h"
 #include "platform/common/sqlite_store.h"
 #include "platform/temp_dir.h"
 
@@ -33,10 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::readFile;
 
 void writeFile(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
@@ -120,11 +118,7 @@ enum class Launch {
     WindowOnDisplay,  // a window launch on the private display
 };
 
-struct LaunchOutcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using LaunchOutcome = testing_support::CommandRun;
 
 /// The files a row makes, all under one folder: the row's inputs, the player's data folder
 /// (xdg/) and the folder the runner runs in.
@@ -157,7 +151,7 @@ private:
 };
 
 LaunchOutcome launch(Launch how, const Scratch& s, const std::string& args, const std::string& display) {
-    TempDir io;
+    TempDir io;  // the leak checker's suppressions
     std::string env = how == Launch::WindowOnDisplay
                           ? "-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display
                           : "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
@@ -170,12 +164,9 @@ LaunchOutcome launch(Launch how, const Scratch& s, const std::string& args, cons
     env += " XDG_DATA_HOME=" + s.at("xdg") + " HOME=" + s.at("home") +
            " SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2";
     // A launch that waits for ever would end the test run: it is stopped, and says 124.
-    std::string command = "cd '" + s.root().string() + "' && env " + env + " timeout -s KILL 120 " +
-                          RUNNER_BINARY + (how == Launch::Headless ? " --headless " : " ") + args +
-                          " >'" + (io / "out").string() + "' 2>'" + (io / "err").string() + "'";
-    int status = std::system(("bash -c \"" + command + "\"").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(io / "out"),
-            readFile(io / "err")};
+    return testing_support::runCommand("cd '" + s.root().string() + "' && env " + env +
+                                       " timeout -s KILL 120 " + RUNNER_BINARY +
+                                       (how == Launch::Headless ? " --headless " : " ") + args);
 }
 
 struct Hostile {

@@ -2,6 +2,7 @@
 // relative to the program's own) plays what was installed there, not the source tree's
 // content; --content still chooses another folder.
 
+#include "support/process.h"
 #include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct InstalledOutcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using InstalledOutcome = testing_support::CommandRun;
 
 class InstalledLayout : public ::testing::Test {
 protected:
@@ -41,20 +38,7 @@ protected:
     }
 
     InstalledOutcome run(const std::string& args, const std::string& env = "") {
-        const auto errFile = root_ / "stderr";
-        const std::string command =
-            env + " " + program_.string() + " " + args + " 2>" + errFile.string();
-        InstalledOutcome o;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return o;
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) o.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ostringstream err;
-        err << std::ifstream(errFile).rdbuf();
-        o.err = err.str();
-        return o;
+        return testing_support::runCommand(env + " " + program_.string() + " " + args);
     }
 
     testing_support::TempDir root_;

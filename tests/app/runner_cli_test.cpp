@@ -1,6 +1,7 @@
 // The runner program as players and tools use it: its exit codes, the summary it prints and
 // the stores it plays from and saves to.
 
+#include "support/process.h"
 #include "meta/user_data.h"
 #include "platform/common/sqlite_store.h"
 #include "platform/temp_dir.h"
@@ -19,31 +20,9 @@
 
 namespace {
 
-struct Result {
-    int status;
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Result = testing_support::CommandRun;
 
-/// Runs the program with `args`; `env` is put before it ("NAME=value ...").
-Result run(const std::string& args, const std::string& env = "") {
-    testing_support::TempDir errDir;
-    const auto errFile = errDir / "stderr";
-    std::string command =
-        env + " " + std::string(RUNNER_BINARY) + " " + args + " 2>" + errFile.string();
-    FILE* pipe = popen(command.c_str(), "r");
-    Result r{-1, -1, {}, {}};
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    r.status = pclose(pipe);
-    r.exitCode = WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
-    std::ostringstream err;
-    err << std::ifstream(errFile).rdbuf();
-    r.err = err.str();
-    return r;
-}
+using testing_support::runGame;
 
 /// A store of a player who has consented and reached `level`.
 void writePlayer(const std::filesystem::path& file, int level) {
@@ -63,12 +42,12 @@ int storedLevel(const std::filesystem::path& file) {
 }
 
 TEST(RunnerProgram, RunsTheBootSceneForSomeFrames) {
-    EXPECT_EQ(run("--headless --frames 30").status, 0);
+    EXPECT_EQ(runGame("--headless --frames 30").exitCode, 0);
 }
 
 TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
-    Result r = run("--headless --level 1 --seed 5 --json");
-    ASSERT_EQ(r.status, 0);
+    Result r = runGame("--headless --level 1 --seed 5 --json");
+    ASSERT_EQ(r.exitCode, 0);
     auto j = nlohmann::ordered_json::parse(r.out);
     std::vector<std::string> keys;
     for (auto& [k, v] : j.items()) keys.push_back(k);
@@ -84,7 +63,7 @@ TEST(RunnerProgram, ALevelRunPrintsOneStableJsonSummary) {
     EXPECT_TRUE(j["profile"].contains("coins"));
     EXPECT_TRUE(j["profile"].contains("keys"));
     // Seeded runs repeat frame for frame.
-    EXPECT_EQ(run("--headless --level 1 --seed 5").out, r.out);
+    EXPECT_EQ(runGame("--headless --level 1 --seed 5").out, r.out);
 }
 
 TEST(RunnerProgram, UnseededLevelRunsPickTheirFinishLinesAfresh) {
@@ -92,8 +71,8 @@ TEST(RunnerProgram, UnseededLevelRunsPickTheirFinishLinesAfresh) {
     // them apart; eight runs that all took the same one would mean a fixed seed.
     std::set<int> frames;
     for (int i = 0; i < 8; ++i) {
-        Result r = run("--headless --level 1");
-        ASSERT_EQ(r.status, 0);
+        Result r = runGame("--headless --level 1");
+        ASSERT_EQ(r.exitCode, 0);
         frames.insert(nlohmann::json::parse(r.out)["frames"].get<int>());
     }
     EXPECT_GT(frames.size(), 1u);
@@ -102,14 +81,14 @@ TEST(RunnerProgram, UnseededLevelRunsPickTheirFinishLinesAfresh) {
 TEST(RunnerProgram, ARunOutOfTimeIsStillRunningAfterExactlyItsFrames) {
     // The start-up screen takes its seconds of the time too: 7 s reach into the run, 2 s
     // end before it starts.
-    Result r = run("--headless --level 3 --max-seconds 7");
-    ASSERT_EQ(r.status, 0);
+    Result r = runGame("--headless --level 3 --max-seconds 7");
+    ASSERT_EQ(r.exitCode, 0);
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "running");
     EXPECT_EQ(j["frames"], 7 * 60);
     EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_3"}));
 
-    Result early = run("--headless --level 3 --max-seconds 2.5");
+    Result early = runGame("--headless --level 3 --max-seconds 2.5");
     ASSERT_EQ(early.exitCode, 0) << early.err;
     j = nlohmann::json::parse(early.out);
     EXPECT_EQ(j["result"], "running");
@@ -121,13 +100,13 @@ TEST(RunnerProgram, ARunOutOfTimeIsStillRunningAfterExactlyItsFrames) {
 }
 
 TEST(RunnerProgram, BadArgumentsAreRefusedWithAnError) {
-    EXPECT_NE(run("--level abc").status, 0);
-    EXPECT_NE(run("--frames -3").status, 0);
+    EXPECT_NE(runGame("--level abc").exitCode, 0);
+    EXPECT_NE(runGame("--frames -3").exitCode, 0);
 }
 
 TEST(RunnerProgram, TheLargestLevelNumberWinsAndStaysTheLargest) {
     // Its asset is level 7, which cannot be won without steering.
-    Result r = run("--headless --level 2147483647 --bot --seed 24301");
+    Result r = runGame("--headless --level 2147483647 --bot --seed 24301");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "win");
@@ -150,7 +129,7 @@ TEST_P(RunsThatDoNotStart, SaySoAndExitWithTheirOwnCode) {
     std::string args = c.args;
     if (auto at = args.find("@"); at != std::string::npos)
         args.replace(at, 1, (dir / "fresh.db").string());
-    Result r = run(args, "XDG_DATA_HOME=" + dir.path().string());
+    Result r = runGame(args, "XDG_DATA_HOME=" + dir.path().string());
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     auto j = nlohmann::json::parse(r.out);  // the summary keeps its form
@@ -172,7 +151,7 @@ TEST(RunnerProgram, ANamedStoreIsPlayedFromAndSavedToAndNoOtherIsTouched) {
     const auto named = dir / "tool" / "run.db";
     writePlayer(named, 7);
     Result r =
-        run("--store " + named.string() + " --bot --seed 24301", "XDG_DATA_HOME=" + (dir / "xdg").string());
+        runGame("--store " + named.string() + " --bot --seed 24301", "XDG_DATA_HOME=" + (dir / "xdg").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["level"], 7);
@@ -186,11 +165,11 @@ TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
     const auto own = dir / "wealth-run" / "store.db";
     writePlayer(own, 4);
     const std::string env = "XDG_DATA_HOME=" + dir.path().string();
-    Result first = run("--seed 24301", env);
+    Result first = runGame("--seed 24301", env);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(nlohmann::json::parse(first.out)["level"], 4);
     EXPECT_EQ(storedLevel(own), 5);
-    Result second = run("--seed 24301", env);
+    Result second = runGame("--seed 24301", env);
     EXPECT_EQ(nlohmann::json::parse(second.out)["level"], 5);
     EXPECT_EQ(storedLevel(own), 6);
 }
@@ -198,7 +177,7 @@ TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
 TEST(RunnerProgram, AToolRunOfALevelLeavesNoFileAnywhere) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "tmp");
-    Result r = run("--level 2 --seed 24301",
+    Result r = runGame("--level 2 --seed 24301",
                    "XDG_DATA_HOME=" + (dir / "xdg").string() + " TMPDIR=" + (dir / "tmp").string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(nlohmann::json::parse(r.out)["result"], "win");

@@ -1,6 +1,8 @@
 // What the runner refuses, each with its own message on stderr and an exit code that is not
 // 0, leaving what it was given as it was.
 
+#include "support/process.h"
+#include "platform/temp_dir.h"
 #include "platform/common/sqlite_store.h"
 #include "support/engine_fixture.h"
 
@@ -17,25 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempContent;
 
-struct Outcome {
-    int exitCode;
-    std::string err;
-};
-
-Outcome run(const std::string& args, const std::string& shellPrefix = {}) {
-    TempContent scratch;
-    fs::path err = scratch.root() / "stderr";
-    std::string command = shellPrefix + std::string(RUNNER_BINARY) + " " + args +
-                          " >/dev/null 2>'" + err.string() + "'";
-    int status = std::system(("bash -c \"" + command + "\"").c_str());
-    std::ifstream in(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {std::istreambuf_iterator<char>(in), {}}};
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::runGame;
 
 struct Refusal {
     const char* name;
@@ -49,7 +33,7 @@ class RunnerRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RunnerRefuses, WithItsOwnMessageAndExitCode) {
     TempContent dir;
-    Outcome o = run(GetParam().arguments(dir));
+    testing_support::CommandRun o = runGame(GetParam().arguments(dir));
     EXPECT_EQ(o.exitCode, GetParam().exitCode) << o.err;
     EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
 }
@@ -112,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunnerStore, AFileThatIsNotAStoreIsRefusedAndLeftAsItWas) {
     TempContent dir;
     dir.write("notes.txt", "my notes, not a database");
-    Outcome o = run("--level 1 --store '" + (dir.root() / "notes.txt").string() + "'");
+    testing_support::CommandRun o = runGame("--level 1 --store '" + (dir.root() / "notes.txt").string() + "'");
     EXPECT_EQ(o.exitCode, 6);
     EXPECT_NE(o.err.find("is not an SQLite database"), std::string::npos) << o.err;
     EXPECT_EQ(readFile(dir.root() / "notes.txt"), "my notes, not a database");
@@ -127,7 +111,7 @@ TEST(RunnerStore, AStoreThatStopsSavingDuringTheRunEndsItWithAnError) {
         store.setInt("CCPA", 1);
     }
     // A file size limit stands in for a full disk: the journal cannot grow.
-    Outcome o = run("--level 1 --store '" + file.string() + "'", "trap '' XFSZ; ulimit -f 1; ");
+    testing_support::CommandRun o = runGame("--level 1 --store '" + file.string() + "'", "trap '' XFSZ; ulimit -f 1; ");
     EXPECT_EQ(o.exitCode, 6) << o.err;
     EXPECT_NE(o.err.find("Progress is not being saved"), std::string::npos) << o.err;
 }

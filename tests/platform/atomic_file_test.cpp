@@ -11,12 +11,7 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::readFile;
 
 }  // namespace
 
@@ -25,7 +20,7 @@ TEST(AtomicFile, ReplacesTheWholeTextAndLeavesNoTemporaryFile) {
     auto file = dir / "schedule.json";
     ASSERT_TRUE(platform::writeFileAtomically(file, "a long first text"));
     ASSERT_TRUE(platform::writeFileAtomically(file, "short"));
-    EXPECT_EQ(readAll(file), "short");
+    EXPECT_EQ(readFile(file), "short");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

@@ -46,12 +46,7 @@ engine::LocalNotification reminder(std::string data, std::chrono::hours in) {
     return n;
 }
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::readFile;
 
 /// Three reminders written to `file` by a launch.
 void scheduleThree(const std::filesystem::path& file) {
@@ -70,7 +65,7 @@ TEST(FileNotifications, PendingRemindersOutlastTheGameInTheFile) {
     auto file = dir / "notifications.json";
     scheduleThree(file);
 
-    auto j = nlohmann::json::parse(readAll(file));
+    auto j = nlohmann::json::parse(readFile(file));
     ASSERT_EQ(j["pending"].size(), 3u);
     EXPECT_EQ(j["pending"][1]["data"], "WakeUp_2");
     EXPECT_EQ(j["pending"][1]["channel"], "channel_id");
@@ -149,8 +144,8 @@ TEST(FileNotifications, ADamagedFileIsDroppedWithAWarningAndRewrittenWhole) {
             EXPECT_EQ(bool(n.lastNotificationIntent()), c.kept == 1);
             n.update(kLaunch);
         }
-        auto j = nlohmann::json::parse(readAll(file), nullptr, false);
-        ASSERT_TRUE(j.is_object()) << readAll(file);
+        auto j = nlohmann::json::parse(readFile(file), nullptr, false);
+        ASSERT_TRUE(j.is_object()) << readFile(file);
         EXPECT_EQ(j["pending"].size(), c.kept);
     }
 }
@@ -188,7 +183,7 @@ TEST(FileNotifications, OnlyRemindersFallingDueWhileTheGameRunsAreShown) {
     EXPECT_EQ(display.closes, 1);
     EXPECT_TRUE(n.delivered().empty());
     n.update(kLaunch + std::chrono::hours(2));
-    auto j = nlohmann::json::parse(readAll(file));
+    auto j = nlohmann::json::parse(readFile(file));
     EXPECT_TRUE(j["delivered"].empty());
     EXPECT_EQ(j["pending"].size(), 2u);
 }

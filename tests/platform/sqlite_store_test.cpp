@@ -30,10 +30,7 @@ std::string pragma(const std::filesystem::path& file, const char* sql) {
     return out;
 }
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::readFile;
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes, std::streamoff at = 0) {
     std::fstream out(p, std::ios::binary | std::ios::in | std::ios::out);

@@ -27,10 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::readFile;
 
 std::vector<fs::path> keptAside(const fs::path& folder) {
     std::vector<fs::path> out;

@@ -1,8 +1,11 @@
 #pragma once
-// A fresh temporary folder, removed with everything in it at the end of the test.
+// A fresh temporary folder, removed with everything in it at the end of the test, and the
+// whole of a file as the tests read it back.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace testing_support {
@@ -27,5 +30,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// Every byte of the file at `p`; empty when there is none.
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 }  // namespace testing_support

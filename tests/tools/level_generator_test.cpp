@@ -1,6 +1,7 @@
 // The level skeleton maker: a new level goes into a file that did not exist, or is printed;
 // a level file that exists is never written over, so hand edits survive.
 
+#include "platform/temp_dir.h"
 #include "support/engine_fixture.h"
 #include "support/process.h"
 
@@ -13,12 +14,7 @@ namespace {
 
 using testing_support::runProgram;
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::readFile;
 
 class NewLevel : public ::testing::Test {
 protected:
