@@ -172,7 +172,7 @@ void WebInput::mouseUp(Vec2 css) {
 bool WebInput::key(std::string_view code, bool down, bool repeat) {
     Key k;
     if (!keyOf(code, k)) return false;
-    if (repeat) return true;
+    if (repeat || (down && keysHeld_)) return true;
     if (down && !keys_[size_t(k)]) pressed_[size_t(k)] = true;
     keys_[size_t(k)] = down;
     return true;

@@ -25,6 +25,8 @@ public:
     void setSizes(engine::Vec2 css, engine::Vec2 drawable, float dpi, engine::Vec4 safeArea);
     /// Releases everything held (the page went away or lost focus).
     void releaseAll();
+    /// While held, key presses are taken from the page but do not reach the game.
+    void holdKeys(bool held) { keysHeld_ = held; }
 
     void poll(engine::InputState& state) override;
 
@@ -56,6 +58,7 @@ private:
     std::vector<engine::Touch> touches_;
     int primaryFinger_ = -1;
 
+    bool keysHeld_ = false;
     Keys keys_{};
     Keys pressed_{};
 };
