@@ -223,7 +223,10 @@ void WebPlatform::setPaused(bool paused) {
         engine_->pause(paused);
         // One more frame, so that what the notice opens (a run's pause overlay) is on the
         // page while the game waits: the page's frames stop while it is hidden.
-        if (paused && !contextLost_ && renderer_) engine_->step();
+        if (paused && !contextLost_ && renderer_) {
+            engine_->step();
+            status_.drawn(engine_->world());
+        }
     }
     // The time spent away is not a frame.
     lastStep_ = 0.0;
