@@ -142,6 +142,46 @@ test('CLAIM x5 on the result plays a video, and its end pays five times the gems
   assert.ok(paid > 0 && paid % 5 === 0, `paid ${paid}`);
 });
 
+async function press(key) {
+  await phone.page.keyboard.down(key);
+  await phone.page.waitForTimeout(120);
+  await phone.page.keyboard.up(key);
+}
+
+test('a key chosen in the settings works, and P pauses and resumes a run', async () => {
+  await waitForScene(phone.page, 'Home', 20000);
+  await tap(phone, await waitForWidget(phone.page, 'HomeCanvas/Settings'));
+  await tap(phone, await waitForWidget(phone.page, 'SettingsCanvas/SafeArea/Panel/Controls/Open'));
+  await tap(phone, await waitForWidget(phone.page, 'SettingsCanvas/SafeArea/ControlsCard/Card/Jump/Key'));
+  await phone.page.waitForTimeout(300);
+  await press('j');
+  await phone.page.waitForFunction(async () => new Promise((done) => {
+    const open = indexedDB.open('wealth-run');
+    open.onsuccess = () => {
+      const get = open.result.transaction('records').objectStore('records').get('keyJump');
+      get.onsuccess = () => {
+        open.result.close();
+        done(get.result && new TextDecoder().decode(get.result.v) === 'J');
+      };
+    };
+  }), null, { timeout: 5000, polling: 200 });
+  await tap(phone, await waitForWidget(phone.page, 'SettingsCanvas/SafeArea/ControlsCard/Card/Done'));
+  await tap(phone, await waitForWidget(phone.page, 'SettingsCanvas/SafeArea/Close'));
+  await waitWithoutScene(phone.page, 'SettingsScene', 10000);
+  await waitForScene(phone.page, 'Home');
+  // The space bar is no longer the jump; J is, and it starts the run.
+  await press('Space');
+  await phone.page.waitForTimeout(1000);
+  assert.ok((await scenes(phone.page)).includes('Home'), 'the old key still started a run');
+  await press('j');
+  await waitWithoutScene(phone.page, 'Home', 10000);
+  await phone.page.waitForTimeout(1500);
+  await press('p');
+  await waitForScene(phone.page, 'Pause', 5000);
+  await press('p');
+  await waitWithoutScene(phone.page, 'Pause', 5000);
+});
+
 test('the stored music switch off keeps the game silent', async () => {
   await putRecords(phone.page, { MusicOn: { t: 'i', v: 0 } });
   await phone.page.reload();
