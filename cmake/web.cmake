@@ -39,6 +39,11 @@ if(RUNNER_WEB_STEP STREQUAL "libraries")
   # The tool chain's libc++ has the coroutine types only under std::experimental
   # (engine/coroutine.h), and says so on every use.
   add_compile_options(-Wno-deprecated-experimental-coroutine)
+  # Exceptions are caught as on the desktop: the game's guards (engine/guard.h, the
+  # scheduler's routines, the services' calls) log a failure and go on, where the tool chain's
+  # default would stop the page at the first throw. About 60 KB more to download, compressed.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
   return()
 endif()
 
