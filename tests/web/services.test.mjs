@@ -178,8 +178,10 @@ test('a key chosen in the settings works, and P pauses and resumes a run', async
   await phone.page.waitForTimeout(1500);
   await press('p');
   await waitForScene(phone.page, 'Pause', 5000);
+  await musicBecomes((m) => m.state === 'suspended', 'the sounds held by the pause');
   await press('p');
   await waitWithoutScene(phone.page, 'Pause', 5000);
+  await musicBecomes((m) => m.state === 'running', 'the sounds going on');
 });
 
 test('the stored music switch off keeps the game silent', async () => {
