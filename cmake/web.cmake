@@ -39,18 +39,24 @@ if(RUNNER_WEB_STEP STREQUAL "libraries")
   # The tool chain's libc++ has the coroutine types only under std::experimental
   # (engine/coroutine.h), and says so on every use.
   add_compile_options(-Wno-deprecated-experimental-coroutine)
+  # Exceptions are caught as on the desktop: the game's guards (engine/guard.h, the
+  # scheduler's routines, the services' calls) log a failure and go on, where the tool chain's
+  # default would stop the page at the first throw. About 60 KB more to download, compressed.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
   return()
 endif()
 
-# The browser backend, the desktop's renderer (its GL calls are those of OpenGL ES 3.0 too)
-# and the widget paths the browser tests tap by.
+# The browser backend, the desktop's renderer (its GL calls are those of OpenGL ES 3.0 too),
+# the desktop's ad simulator and its card (the engine's own widgets) and the widget paths the
+# browser tests tap by.
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 runner_sources(WEB_SOURCES platform/web)
 # The bot and the run session, for a level played from the page's address.
 runner_sources(WEB_HARNESS_SOURCES harness)
 set(WEB_RENDERER_SOURCES)
 foreach(file renderer world_renderer ui_renderer quad_batch font texture_cache particle_field
-             text_drawing toast_drawing gl_program)
+             text_drawing toast_drawing gl_program ad_simulator ad_card)
   list(APPEND WEB_RENDERER_SOURCES ${CMAKE_SOURCE_DIR}/platform/desktop/${file}.cpp)
 endforeach()
 add_executable(runner_web ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${WEB_SOURCES} ${WEB_HARNESS_SOURCES}

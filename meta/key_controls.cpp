@@ -14,7 +14,7 @@ using engine::KeyBindings;
 constexpr size_t kLongestName = 32;
 
 bool sameKey(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
     });
@@ -36,7 +36,7 @@ const char* KeyControls::StoreKey(BoundKey key) {
 
 bool KeyControls::Choosable(std::string_view name) {
     if (name.empty() || name.size() > kLongestName || sameKey(name, "Escape")) return false;
-    return std::ranges::none_of(name, [](char c) {
+    return std::none_of(name.begin(), name.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);
         return u < 0x20 || u == 0x7f;
     });

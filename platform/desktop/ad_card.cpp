@@ -131,7 +131,7 @@ void AdCard::build() {
     words(widget(play, "Mark", {.position = {10.f, 0.f}, .size = {230.f, 230.f}}), "\u25B6", 120.f,
           kPanel);
     line(screen, "Caption", "A video ad plays here", -130.f, 54.f, engine::Color::white(), true);
-    line(screen, "Note", "Simulated by the desktop game", -205.f, 36.f, kSoft);
+    line(screen, "Note", "Simulated by the game", -205.f, 36.f, kSoft);
 
     line(root, "Message",
          rewarded_ ? "Watch to the end to earn your reward" : "The game goes on after the ad",

@@ -9,6 +9,10 @@
 extern "C" void web_http_get(void* client, int id, const char* url, double maxBodyBytes,
                              double timeoutMs);
 
+EM_JS(int, web_http_online, (), {
+    return navigator.onLine === false ? 0 : 1;
+});
+
 namespace {
 // One client answers the page's callbacks; one made later takes over.
 platform::web::FetchHttpClient* gClient = nullptr;
@@ -59,10 +63,18 @@ FetchHttpClient::~FetchHttpClient() {
 std::shared_ptr<engine::HttpRequest> FetchHttpClient::get(const std::string& url,
                                                           size_t maxBodyBytes) {
     auto request = std::make_shared<engine::HttpRequest>();
-    if (!webAddress(url)) {
+    auto fail = [&](std::string why) {
         engine::HttpResponse r;
         r.networkError = true;
-        r.error = "only http and https addresses are fetched, not '" + url + "'";
+        r.error = std::move(why);
+        request->finish(std::move(r));
+        return request;
+    };
+    if (!webAddress(url)) return fail("only http and https addresses are fetched, not '" + url + "'");
+    if (!web_http_online()) return fail("the browser is offline");
+    if (!probe_.empty() && url == probe_) {
+        engine::HttpResponse r;
+        r.status = 200;
         request->finish(std::move(r));
         return request;
     }

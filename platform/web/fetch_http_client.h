@@ -5,6 +5,10 @@
 // the browser's redirects, and goes to http and https addresses only. The browser's own rules
 // hold too: a server of another origin must allow the page (CORS), or the answer is a
 // network error.
+//
+// While the browser knows itself offline nothing is fetched: every request fails at once.
+// The connectivity probe's address is never fetched at all (a page of another origin that
+// does not allow this one would only be refused): the browser's own online state answers it.
 
 #include "engine/http.h"
 
@@ -25,11 +29,15 @@ public:
 
     std::shared_ptr<engine::HttpRequest> get(const std::string& url, size_t maxBodyBytes) override;
 
+    /// The address the game probes the connection with; empty for none.
+    void setConnectivityProbe(std::string url) { probe_ = std::move(url); }
+
     /// The page's answer to request `id`.
     void answered(int id, engine::HttpResponse response);
 
 private:
     std::chrono::milliseconds timeout_;
+    std::string probe_;
     std::map<int, std::shared_ptr<engine::HttpRequest>> pending_;
     int nextId_ = 1;
 };

@@ -9,6 +9,10 @@ extern "C" {
 int web_audio_open();
 void web_audio_load(const char* path);
 void web_audio_play(const char* path, float volume);
+void web_audio_play_music(const char* path, float volume);
+void web_audio_music_volume(float volume);
+void web_audio_stop_music();
+void web_audio_pause(int paused);
 }
 
 namespace platform::web {
@@ -27,6 +31,23 @@ WebAudio::WebAudio(const std::filesystem::path& soundsFolder) : open_(web_audio_
 void WebAudio::playOneShot(const engine::AudioClip& clip, float volume) {
     if (!open_) return;
     web_audio_play(clip.file.lexically_normal().c_str(), std::clamp(volume, 0.f, 1.f));
+}
+
+void WebAudio::playMusic(const engine::AudioClip& loop, float volume) {
+    if (!open_) return;
+    web_audio_play_music(loop.file.lexically_normal().c_str(), std::clamp(volume, 0.f, 1.f));
+}
+
+void WebAudio::setMusicVolume(float volume) {
+    if (open_) web_audio_music_volume(std::clamp(volume, 0.f, 1.f));
+}
+
+void WebAudio::stopMusic() {
+    if (open_) web_audio_stop_music();
+}
+
+void WebAudio::pauseAll(bool paused) {
+    if (open_) web_audio_pause(paused ? 1 : 0);
 }
 
 }  // namespace platform::web

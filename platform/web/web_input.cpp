@@ -1,8 +1,11 @@
 #include "platform/web/web_input.h"
 
+#include "platform/web/key_names.h"
+
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace platform::web {
 
@@ -11,16 +14,11 @@ using engine::Vec2;
 
 namespace {
 
-bool keyOf(std::string_view code, Key& out) {
-    if (code == "ArrowLeft" || code == "KeyA") out = Key::Left;
-    else if (code == "ArrowRight" || code == "KeyD") out = Key::Right;
-    else if (code == "ArrowUp") out = Key::Up;
-    else if (code == "ArrowDown") out = Key::Down;
-    else if (code == "Space") out = Key::Space;
-    else if (code == "Escape") out = Key::Escape;
-    else if (code == "Enter" || code == "NumpadEnter") out = Key::Enter;
-    else return false;
-    return true;
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 Vec2 at(long x, long y) {
@@ -58,7 +56,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     if (e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
-    return static_cast<WebInput*>(self)->key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN,
+    return static_cast<WebInput*>(self)->key(e->key, e->code, type == EMSCRIPTEN_EVENT_KEYDOWN,
                                              e->repeat);
 }
 
@@ -169,10 +167,30 @@ void WebInput::mouseUp(Vec2 css) {
     mouseHeld_ = false;
 }
 
-bool WebInput::key(std::string_view code, bool down, bool repeat) {
+bool WebInput::keyOf(const std::string& name, Key& out) const {
+    // The player's choices come first: a key chosen for the jump is the jump, whatever else
+    // it stood for.
+    for (size_t b = 0; b < bindings_.names.size(); ++b)
+        if (sameName(bindings_.names[b], name)) {
+            out = engine::KeyBindings::keyOf(engine::BoundKey(b));
+            return true;
+        }
+    if (name == "Up") out = Key::Up;
+    else if (name == "Down") out = Key::Down;
+    else if (name == "Escape") out = Key::Escape;
+    else if (name == "Return" || name == "Keypad Enter") out = Key::Enter;
+    else return false;
+    return true;
+}
+
+bool WebInput::key(std::string_view key, std::string_view code, bool down, bool repeat) {
+    std::string name = keyName(key, code);
+    if (name.empty()) return false;
     Key k;
-    if (!keyOf(code, k)) return false;
-    if (repeat) return true;
+    bool game = keyOf(name, k);
+    if (repeat || (down && keysHeld_)) return game;
+    if (down && nameDown_.empty()) nameDown_ = name;
+    if (!game) return false;
     if (down && !keys_[size_t(k)]) pressed_[size_t(k)] = true;
     keys_[size_t(k)] = down;
     return true;
@@ -187,6 +205,13 @@ void WebInput::releaseAll() {
 }
 
 void WebInput::poll(engine::InputState& state) {
+    if (state.keyBindings != bindings_) {
+        bindings_ = state.keyBindings;
+        // A key held across the change would come up as another key and stay down.
+        keys_ = {};
+    }
+    state.keyNameDown = std::move(nameDown_);
+    nameDown_.clear();
     state.screenSize = drawable_;
     state.dpi = dpi_;
     state.safeArea = safeArea_;

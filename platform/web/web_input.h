@@ -1,13 +1,16 @@
 #pragma once
 // Player input from the page: touch is the primary pointer (the first finger down drags and
-// taps, every finger is a touch), the mouse stands in for it on a computer, and the arrow
-// keys (or A and D), space, escape and enter are the game's keys. Positions arrive in CSS
-// pixels of the canvas and become picture pixels with the origin at the bottom left. Presses
-// shorter than a frame are still seen for one frame.
+// taps, every finger is a touch), the mouse stands in for it on a computer, and the keys are
+// the desktop's: the player's choices for left, right, jump and pause (the arrow keys, space
+// and P unless rebound), the up and down arrows, escape and enter. Each key pressed is also
+// named for a key choice. Positions arrive in CSS pixels of the canvas and become picture
+// pixels with the origin at the bottom left. Presses shorter than a frame are still seen for
+// one frame.
 
 #include "engine/input.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +28,8 @@ public:
     void setSizes(engine::Vec2 css, engine::Vec2 drawable, float dpi, engine::Vec4 safeArea);
     /// Releases everything held (the page went away or lost focus).
     void releaseAll();
+    /// While held, key presses are taken from the page but do not reach the game.
+    void holdKeys(bool held) { keysHeld_ = held; }
 
     void poll(engine::InputState& state) override;
 
@@ -35,13 +40,14 @@ public:
     void mouseDown(engine::Vec2 css);
     void mouseMoved(engine::Vec2 css);
     void mouseUp(engine::Vec2 css);
-    /// True when `code` (a KeyboardEvent code) is one of the game's keys.
-    bool key(std::string_view code, bool down, bool repeat);
+    /// A keyboard event's `key` and `code`; true when the key is one of the game's.
+    bool key(std::string_view key, std::string_view code, bool down, bool repeat);
 
 private:
     using Keys = std::array<bool, size_t(engine::Key::Count)>;
     engine::Vec2 toPixels(engine::Vec2 css) const;
     engine::Touch* findTouch(int id);
+    bool keyOf(const std::string& name, engine::Key& out) const;
 
     const char* canvas_;
     engine::Vec2 css_{1.f};
@@ -56,6 +62,9 @@ private:
     std::vector<engine::Touch> touches_;
     int primaryFinger_ = -1;
 
+    bool keysHeld_ = false;
+    engine::KeyBindings bindings_;
+    std::string nameDown_;
     Keys keys_{};
     Keys pressed_{};
 };

@@ -83,6 +83,7 @@ std::unique_ptr<WebPlatform> WebPlatform::open(const std::filesystem::path& cont
     p->audio_ = std::make_unique<WebAudio>(contentRoot / "Sounds");
     p->http_ = std::make_unique<FetchHttpClient>();
     p->links_ = std::make_unique<BrowserLinks>();
+    p->videoAds_ = std::make_unique<desktop::AdSimulator>();
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         p->paused_ = visibility.hidden;
@@ -108,8 +109,10 @@ engine::Services WebPlatform::services(engine::KeyValueStore* store) {
     s.store = store;
     s.http = http_.get();
     s.links = links_.get();
-    // Video ads: none is ever ready yet, as in headless runs (the engine's stand-in); the
-    // desktop's simulated ad network belongs here once the page can show it.
+    s.engineAnalytics = &analytics_;
+    s.servicesAnalytics = &analytics_;
+    s.appAnalytics = &analytics_;
+    s.videoAds = videoAds_.get();
     s.frameClock = [this] { return frameClock(); };
     s.present = [this] { present(); };
     return s;
@@ -117,6 +120,7 @@ engine::Services WebPlatform::services(engine::KeyValueStore* store) {
 
 bool WebPlatform::attach(engine::Engine& engine) {
     engine_ = &engine;
+    http_->setConnectivityProbe(engine.app().setting("connectivityProbeUrl"));
     renderer_ = std::make_unique<desktop::Renderer>(engine.resources());
     if (!renderer_->valid()) {
         renderer_.reset();
@@ -183,6 +187,7 @@ void WebPlatform::frame() {
     nextStep_ = lastStep_ > 0.0 ? std::max(nextStep_ + budget, now) : now + budget;
     lastStep_ = now;
     refreshSizes();
+    holdKeysUnderAds();
     if (!stepOnce_) {
         engine_->step();
     } else if (!stepOnce_()) {
@@ -214,10 +219,26 @@ void WebPlatform::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) input_->releaseAll();
-    // The game's own pause screen follows this notice.
-    if (engine_) engine_->pause(paused);
+    if (engine_ && !engine_->hasQuit()) {
+        engine_->pause(paused);
+        // One more frame, so that what the notice opens (a run's pause overlay) is on the
+        // page while the game waits: the page's frames stop while it is hidden.
+        if (paused && !contextLost_ && renderer_) {
+            engine_->step();
+            status_.drawn(engine_->world());
+        }
+    }
     // The time spent away is not a frame.
     lastStep_ = 0.0;
+}
+
+void WebPlatform::holdKeysUnderAds() {
+    // A video covers the game: what is held when it comes up is let go, and keys pressed
+    // during it do not steer or start a run behind it.
+    const bool adUp = videoAds_->overlay() != nullptr;
+    if (adUp && !adWasUp_) input_->releaseAll();
+    adWasUp_ = adUp;
+    input_->holdKeys(adUp);
 }
 
 void WebPlatform::contextLost() {

@@ -10,8 +10,8 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import {
-  PHONE, drag, openPhone, regionColours, savedProfile, scenes, startSite, storedRecords, tap,
-  usePage, waitForScene, waitForWidget, waitWithoutScene, widget,
+  PHONE, drag, openPhone, regionColours, savedProfile, scenes, setPageHidden, startSite,
+  storedRecords, tap, usePage, waitForScene, waitForWidget, waitWithoutScene, widget,
 } from './phone.mjs';
 
 const pictures = join(dirname(fileURLToPath(import.meta.url)), '../../build-web/pictures');
@@ -156,16 +156,11 @@ test('with the server stopped, a reload still starts the game', async () => {
 test('a hidden page holds the game until it is shown again', async () => {
   await phone.page.reload();
   await waitForScene(phone.page, 'Main');
-  const setHidden = (hidden) => phone.page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setPageHidden(phone.page, true);
   // The start-up screen takes a few seconds; held, it does not move on.
   await phone.page.waitForTimeout(10000);
   assert.ok(!(await scenes(phone.page)).includes('Home'), 'the game went on while hidden');
-  await setHidden(false);
+  await setPageHidden(phone.page, false);
   await waitForScene(phone.page, 'Home', 30000);
 });
 

@@ -156,6 +156,46 @@ export async function storedRecords(page) {
   }));
 }
 
+/// Writes records into the page's IndexedDB as the game keeps them: key -> { t, v }, with
+/// t 'i' (whole number), 'f' (number) or 's' (text, kept as bytes).
+export async function putRecords(page, records) {
+  await page.evaluate((records) => new Promise((done, failed) => {
+    const open = indexedDB.open('wealth-run', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('records');
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('records', 'readwrite');
+      for (const [key, { t, v }] of Object.entries(records))
+        tx.objectStore('records').put({ t, v: t === 's' ? new TextEncoder().encode(v) : v }, key);
+      tx.oncomplete = () => { open.result.close(); done(); };
+      tx.onerror = () => failed(tx.error);
+    };
+  }), records);
+}
+
+/// Hides the page (as a phone does when another app comes up) or shows it again.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+/// What the game's Web Audio plays: the context's state, the music loop wanted (its file
+/// name), the volume the game set, the music's gain now, and each loop's fade now.
+export async function music(page) {
+  return page.evaluate(() => {
+    const audio = window.Module && window.Module.audio;
+    if (!audio) return null;
+    const m = audio.music;
+    const voices = {};
+    for (const [name, voice] of Object.entries(m.voices)) voices[name.split('/').pop()] = voice.fade.gain.value;
+    return { state: audio.context.state, current: m.current.split('/').pop(), volume: m.volume,
+             gain: m.gain.gain.value, voices };
+  });
+}
+
 /// The player's profile as the game saved it.
 export async function savedProfile(page) {
   const records = await storedRecords(page);
