@@ -44,6 +44,7 @@ struct Options {
     float maxSeconds = 600.f;
     bool json = false;
     bool bot = false;
+    std::string profile;
     std::string store;
     std::string settings;
     std::string content = install_layout::contentFolder().string();
@@ -162,10 +163,12 @@ int runLevel(const Options& o, StoreUse use) {
     auto store = openStore(o, use);
     if (!store || !storeSaves(o, use, *store)) return kExitStore;
     platform::headless::HeadlessPlatform p;
-    auto e = makeEngine(o, playSeed(o), p, *store, use);
+    const uint64_t seed = playSeed(o);
+    auto e = makeEngine(o, seed, p, *store, use);
     if (!e) return kExitBadInput;
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
-    bot::RunBot player;
+    const bot::SkillProfile* skill = bot::FindSkillProfile(o.profile);
+    bot::RunBot player(skill ? *skill : bot::FlawlessPlayer(), seed);
     if (o.bot) p.input.script = botInput(player);
     RunSession session(o.level, o.maxSeconds);
     RunSummary summary = session.play();
@@ -256,6 +259,14 @@ int main(int argc, char** argv) {
     app.add_option("--opened-from-notification", o.openedFromNotification,
                    "in a window: the game was opened from the reminder with this identifier");
     app.add_flag("--bot", o.bot, "let the built-in bot steer the headless level run");
+    app.add_option("--profile", o.profile,
+                   "with --bot: play as a player of this skill (novice, casual, skilled, expert) "
+                   "instead of flawlessly; the slips are drawn from the run's seed")
+        ->check(CLI::IsMember([] {
+            std::vector<std::string> names;
+            for (const bot::SkillProfile& p : bot::SkillProfiles()) names.push_back(p.name);
+            return names;
+        }()));
     InspectOptions inspect;
     CLI::App* inspectCommand = addInspectCommand(app, inspect);
     CLI11_PARSE(app, argc, argv);
