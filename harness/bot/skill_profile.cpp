@@ -11,10 +11,10 @@ const std::vector<SkillProfile>& SkillProfiles() {
     // Human reaction to something seen coming lies between a fifth and half a second; the
     // drift and the misjudged jumps shrink as a player learns the game.
     static const std::vector<SkillProfile> profiles = {
-        {"novice", 0.45f, 1.0f, 0.35f, 0.35f},
-        {"casual", 0.32f, 1.3f, 0.25f, 0.2f},
-        {"skilled", 0.22f, 1.7f, 0.15f, 0.08f},
-        {"expert", 0.12f, 2.2f, 0.05f, 0.02f},
+        {"novice", 0.45f, 1.0f, 0.32f, 0.3f},
+        {"casual", 0.32f, 1.3f, 0.26f, 0.2f},
+        {"skilled", 0.22f, 1.7f, 0.2f, 0.1f},
+        {"expert", 0.12f, 2.2f, 0.08f, 0.01f},
     };
     return profiles;
 }
