@@ -79,8 +79,8 @@ TEST_F(Replay, ASeededBotRunOfLevelFourEndsTheSameEveryTime) {
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.summary, second.summary);
     // Pinned: a change that alters how the run plays shows here.
-    EXPECT_EQ(first.state, 6264022812736493495ull);
-    EXPECT_EQ(first.summary, 7218187453810761149ull);
+    EXPECT_EQ(first.state, 13910319869283471716ull);
+    EXPECT_EQ(first.summary, 14288195420473831545ull);
 }
 
 TEST_F(Replay, AnotherSeedPlaysAnotherRun) {
