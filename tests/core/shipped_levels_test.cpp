@@ -122,7 +122,8 @@ TEST_F(ShippedLevels, EachMeetsItsFirstCostlyAndFirstDeadlyElementAtItsOwnDistan
         world().destroy(copy);
         step();
     }
-    EXPECT_EQ(first["deadly"].size(), 11u);  // every level has something that kills
+    // Every level has something that kills; on the bonus level only shrinking away loses.
+    EXPECT_EQ(first["deadly"].size(), 10u);
     for (auto& [kind, found] : first) {
         std::sort(found.begin(), found.end());
         for (size_t i = 1; i < found.size(); ++i)
