@@ -48,6 +48,7 @@ struct Options {
     std::optional<double> maxSeconds;
     bool json = false;
     bool bot = false;
+    std::string profile;
     std::string store;
     std::string settings;
     std::string content = install_layout::contentFolder().string();
@@ -170,6 +171,7 @@ struct Headless {
     platform::headless::HeadlessPlatform platform;
     platform::headless::RunStore store;
     std::unique_ptr<engine::Engine> engine;
+    uint64_t seed = 0;  // the engine's
 };
 
 /// Only the player's own folder is the game's to clear: the folder of a store named on the
@@ -182,6 +184,7 @@ void giveFolder(StoreUse use, Headless& h) {
 /// engine on the settings and content first, then the store. 0, or the exit code of the
 /// refusal (said on stderr).
 int prepare(const Options& o, StoreUse use, uint64_t seed, Headless& h) {
+    h.seed = seed;
     h.engine = makeEngine(o, seed, h.platform, h.store);
     if (!h.engine) return kExitBadInput;
     if (!openStore(o, use, h.store) || !storeSaves(o, use, h.store)) return kExitStore;
@@ -210,7 +213,8 @@ int runScriptFile(const Options& o, StoreUse use) {
 /// Plays `level`, or the level of the store in use when none is given, in `h` (prepared).
 int runLevel(const Options& o, StoreUse use, Headless& h) {
     if (use == StoreUse::Throwaway) Settings::isCCPA_GDPR(true);
-    bot::RunBot player;
+    const bot::SkillProfile* skill = bot::FindSkillProfile(o.profile);
+    bot::RunBot player(skill ? *skill : bot::FlawlessPlayer(), h.seed);
     if (o.bot) h.platform.input.script = botInput(player);
     RunSession session(o.level, headlessSeconds(o));
     RunSummary summary = session.play();
@@ -346,6 +350,14 @@ int main(int argc, char** argv) {
     app.add_option("--opened-from-notification", o.openedFromNotification,
                    "in a window: the game was opened from the reminder with this identifier");
     app.add_flag("--bot", o.bot, "let the built-in bot steer the headless level run");
+    app.add_option("--profile", o.profile,
+                   "with --bot: play as a player of this skill (novice, casual, skilled, expert) "
+                   "instead of flawlessly; the slips are drawn from the run's seed")
+        ->check(CLI::IsMember([] {
+            std::vector<std::string> names;
+            for (const bot::SkillProfile& p : bot::SkillProfiles()) names.push_back(p.name);
+            return names;
+        }()));
     InspectOptions inspect;
     CLI::App* inspectCommand = addInspectCommand(app, inspect);
     CLI11_PARSE(app, argc, argv);
@@ -395,7 +407,8 @@ int main(int argc, char** argv) {
     if (windowTried) {
         if (std::optional<int> played = playWindow(o, use, h)) return *played;
         // Played headless after all, on the store already opened.
-        h.engine = makeEngine(o, playSeed(o), h.platform, h.store);
+        h.seed = playSeed(o);
+        h.engine = makeEngine(o, h.seed, h.platform, h.store);
         if (!h.engine) return kExitBadInput;
         giveFolder(use, h);
     }

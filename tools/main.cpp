@@ -1,6 +1,8 @@
 // Content tools: `runner_tool new-level` makes the skeleton of a new level, `runner_tool check`
-// reports what the game would complain about when loading the content.
+// reports what the game would complain about when loading the content, `runner_tool balance`
+// measures how hard each level is for players of every skill.
 
+#include "tools/balance_command.h"
 #include "tools/content_checker.h"
 #include "tools/level_generator.h"
 
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
     make->add_flag("--print", print, "print the level instead of writing it");
 
     CLI::App* check = app.add_subcommand("check", "load every resource and list the problems");
+    tools::BalanceOptions balanceOptions;
+    CLI::App* balance = tools::AddBalanceCommand(app, balanceOptions);
     CLI11_PARSE(app, argc, argv);
 
     engine::log::setQuiet(true);
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
         std::cout << "made " << resource << " under " << content << "\n";
         return 0;
     }
+    if (*balance) return tools::RunBalance(balanceOptions, content);
     if (*check) {
         auto problems = tools::checkContent(content);
         for (const auto& p : problems) std::cout << p.resource << ": " << p.message << "\n";

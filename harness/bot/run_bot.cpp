@@ -37,7 +37,41 @@ constexpr float kJumpTie = 0.5f;
 constexpr int kJumpLookFrames = 24;
 // Space pressed now is read at the end of this frame.
 constexpr float kPressDelay = 1.f / 60.f;
+// How long the runner's drift off her line takes to wander to a new side, and by how much
+// a misjudged jump is early or late.
+constexpr float kDriftSeconds = 0.6f;
+constexpr float kMisjudgeMin = 0.2f, kMisjudgeMax = 0.45f;
+// Two moments of game time this close are the same frame.
+constexpr double kSameMoment = 1e-6;
 }  // namespace
+
+RunBot::RunBot(const SkillProfile& profile, uint64_t seed)
+    : profile_(profile), random_(seed * 0x9E3779B97F4A7C15ull + 0xb07u) {
+    const int seen = int(std::lround(profile_.lookAheadSeconds / kStepSeconds));
+    seenSteps_ = std::clamp(seen, 4, kSteps);
+}
+
+float RunBot::Gaussian() {
+    // Box and Muller's transform of two uniform draws.
+    const float u = std::max(random_.value(), 1e-7f), v = random_.value();
+    return std::sqrt(-2.f * std::log(u)) * std::cos(6.2831853f * v);
+}
+
+void RunBot::Drift(float seconds) {
+    if (profile_.steeringNoise <= 0.f || seconds <= 0.f) return;
+    // A wander that returns towards the line: its spread stays at the profile's noise.
+    const float keep = std::exp(-seconds / kDriftSeconds);
+    aimError_ = aimError_ * keep + profile_.steeringNoise * std::sqrt(1.f - keep * keep) * Gaussian();
+}
+
+void RunBot::ScheduleJump(double now, float delay) {
+    double at = now + double(delay);
+    if (profile_.jumpMisjudgeChance > 0.f && random_.value() < profile_.jumpMisjudgeChance) {
+        const float off = random_.range(kMisjudgeMin, kMisjudgeMax);
+        at = std::max(now, at + double(random_.value() < 0.5f ? -off : off));
+    }
+    pressAt_ = at;
+}
 
 bool RunBot::Prepare(Gameplay& game) {
     if (game_.get() == &game && track_) return true;
@@ -53,6 +87,8 @@ bool RunBot::Prepare(Gameplay& game) {
         std::make_unique<LevelReading>(*game.level, *track_, game.character->gameObject(), *c.Head());
     cursor_ = 0;
     framesUntilPlan_ = 0;
+    firstCourse_ = courseCount_ = 0;
+    pressAt_.reset();
     return true;
 }
 
@@ -63,11 +99,11 @@ float RunBot::Height(const Flight& flight, float t) const {
     return launch_ * s - 0.5f * gravity_ * s * s;
 }
 
-float RunBot::StepAt(float d) const {
-    if (d <= steps_[0]) return (d - steps_[0]) / std::max(steps_[1] - steps_[0], 1e-4f);
+float RunBot::StepAt(const Steps& steps, float d) {
+    if (d <= steps[0]) return (d - steps[0]) / std::max(steps[1] - steps[0], 1e-4f);
     for (int k = 0; k < kSteps; ++k)
-        if (d < steps_[size_t(k + 1)])
-            return float(k) + (d - steps_[size_t(k)]) / (steps_[size_t(k + 1)] - steps_[size_t(k)]);
+        if (d < steps[size_t(k + 1)])
+            return float(k) + (d - steps[size_t(k)]) / (steps[size_t(k + 1)] - steps[size_t(k)]);
     return float(kSteps);
 }
 
@@ -76,7 +112,8 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
     jumpMatters_ = false;
     bool any = false;
     const float start = steps_[0];
-    const float end = steps_[kSteps];
+    // Nothing beyond the look-ahead is seen.
+    const float end = steps_[size_t(seenSteps_)];
     const float jumpReach = steps_[std::min(kSteps, int(std::ceil(jumpSeconds_ / kStepSeconds)))];
     const TrackBox& p = reading_->Player();
     const auto& things = reading_->Things();
@@ -183,7 +220,7 @@ RunBot::Plan RunBot::Solve(const Grid& grid, int startLane, int changedUntil) {
     return plan;
 }
 
-void RunBot::Replan(Gameplay& game, Character& character) {
+void RunBot::Replan(Gameplay& game, Character& character, double now) {
     const float speed = std::max(game.Speed, 0.1f);
     const float start = game.level->GlobalTravelDistance();
     const auto& things = reading_->Things();
@@ -192,11 +229,13 @@ void RunBot::Replan(Gameplay& game, Character& character) {
     const float x = character.Head()->transform().localPosition().x;
     const int lane = std::clamp(int(std::lround((x + 2.8f) / kLaneStep)), 0, kLanes - 1);
     Flight flight;
-    if (character.Jumping()) flight.jumpAt = float(jumpStart_ - engine::time().time());
+    if (character.Jumping()) flight.jumpAt = float(jumpStart_ - now);
+    else if (pressAt_) flight.jumpAt = float(*pressAt_ - now) + kPressDelay;
 
     for (int k = 0; k <= kSteps; ++k)
         steps_[size_t(k)] = track_->DistanceAfter(start, float(k) * kStepSeconds, speed);
-    spaceHeld_ = false;
+    // The keys carry out what is planned now a reaction time later.
+    const float lag = profile_.reactionSeconds;
     Grid grid;
     if (!FillGrid(grid, flight)) {
         // Nothing ahead: keep to the lane.
@@ -208,7 +247,7 @@ void RunBot::Replan(Gameplay& game, Character& character) {
     const Plan ground = Solve(grid, lane);
     plan_ = ground;
 
-    const bool canJump = !character.Jumping() && !character.InAirLine();
+    const bool canJump = !character.Jumping() && !character.InAirLine() && !pressAt_;
     jumpDue_ = canJump && jumpMatters_ && ground.harm <= -1.f;
     if (!jumpDue_) return;
     // Something ahead hurts whichever way the runner steers, or a balloon hangs high: would
@@ -222,10 +261,10 @@ void RunBot::Replan(Gameplay& game, Character& character) {
     };
     float bestValue = ground.value + kJumpGain;
     int first = -1, last = -1;
-    Plan now;
+    Plan jumpNow;
     for (int d = 0; d <= kJumpLookFrames; d += kFramesPerJumpPlan) {
-        Plan p = jumpAfter(float(d) / 60.f);
-        if (d == 0) now = p;
+        Plan p = jumpAfter(lag + float(d) / 60.f);
+        if (d == 0) jumpNow = p;
         if (p.value > bestValue + kJumpTie) {
             bestValue = p.value;
             first = last = d;
@@ -234,9 +273,20 @@ void RunBot::Replan(Gameplay& game, Character& character) {
         }
     }
     if (first < 0 || (first + last) / 2 >= kFramesPerJumpPlan) return;
-    plan_ = now;
-    spaceHeld_ = true;
-    ++jumps_;
+    plan_ = jumpNow;
+    ScheduleJump(now, lag);
+}
+
+void RunBot::Follow(double from) {
+    if (courseCount_ == kCourses) {
+        firstCourse_ = (firstCourse_ + 1) % kCourses;
+        --courseCount_;
+    }
+    Course& c = courses_[(firstCourse_ + courseCount_) % kCourses];
+    ++courseCount_;
+    c.from = from;
+    c.steps = steps_;
+    c.lanes = plan_.lanes;
 }
 
 void RunBot::Steer(engine::InputState& input) {
@@ -245,28 +295,43 @@ void RunBot::Steer(engine::InputState& input) {
     Gameplay* game = Gameplay::Instance;
     if (!game || !game->IsPlaying() || !Prepare(*game) || !game->level->CurrentPart()) return;
     Character& character = *game->character;
+    const double now = engine::time().time();
+    Drift(engine::time().deltaTime());
 
-    if (character.Jumping() && !wasJumping_) jumpStart_ = engine::time().time();
+    if (character.Jumping() && !wasJumping_) jumpStart_ = now;
     // A new plan when it is due, or at once when the speed or the jump changed under it.
     const bool changed = game->Speed != plannedSpeed_ || character.Jumping() != wasJumping_;
     wasJumping_ = character.Jumping();
     if (--framesUntilPlan_ <= 0 || changed) {
-        Replan(*game, character);
+        Replan(*game, character, now);
+        Follow(now + double(profile_.reactionSeconds));
         plannedSpeed_ = game->Speed;
         framesUntilPlan_ = jumpDue_ ? kFramesPerJumpPlan : kFramesPerPlan;
     }
-    if (spaceHeld_) {
-        input.keyHeld[size_t(engine::Key::Space)] = true;
-        spaceHeld_ = false;
+    if (pressAt_ && now + kSameMoment >= *pressAt_) {
+        pressAt_.reset();
+        if (!character.Jumping() && !character.InAirLine()) {
+            input.keyHeld[size_t(engine::Key::Space)] = true;
+            ++jumps_;
+        }
     }
+
+    // The newest plan whose time has come is in force; before the first one, nothing moves.
+    auto course = [&](size_t i) -> const Course& { return courses_[(firstCourse_ + i) % kCourses]; };
+    while (courseCount_ > 1 && course(1).from <= now + kSameMoment) {
+        firstCourse_ = (firstCourse_ + 1) % kCourses;
+        --courseCount_;
+    }
+    if (courseCount_ == 0 || course(0).from > now + kSameMoment) return;
+    const Course& c = course(0);
 
     // Follow the plan as a line through its steps, a step ahead, so that the runner is in a
     // step's lane as the step begins.
-    const float u = StepAt(game->level->GlobalTravelDistance()) + 1.f;
+    const float u = StepAt(c.steps, game->level->GlobalTravelDistance()) + 1.f;
     const int k = std::clamp(int(std::floor(u)), 0, kSteps - 1);
     const float f = std::clamp(u - float(k), 0.f, 1.f);
-    const float from = LaneX(plan_.lanes[size_t(k)]);
-    const float target = from + (LaneX(plan_.lanes[size_t(k + 1)]) - from) * f;
+    const float from = LaneX(c.lanes[size_t(k)]);
+    const float target = from + (LaneX(c.lanes[size_t(k + 1)]) - from) * f + aimError_;
     const float x = character.Head()->transform().localPosition().x;
     // One frame of the arrow keys moves the runner by swipeSpeed / 60.
     const float tolerance = 0.5f * character.swipeSpeed / 60.f;

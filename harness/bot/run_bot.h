@@ -4,9 +4,14 @@
 // path across the road for the next seconds that collects coins and healthy food, takes
 // boosters, keeps clear of fast food and obstacles and never touches a deadly one, reaches
 // for the finish balloons, and jumps when a jump clears or reaches what steering cannot.
+// A skill profile gives it a player's limits: its keys answer each plan a reaction time late,
+// it reads the road only so far ahead, its line drifts, and now and then it presses a jump at
+// the wrong moment. All of that is drawn from the run's seed, so a run repeats exactly.
 
 #include "harness/bot/level_reading.h"
+#include "harness/bot/skill_profile.h"
 #include "engine/input.h"
+#include "engine/random.h"
 
 #include <array>
 #include <cstdint>
@@ -29,14 +34,20 @@ public:
     static constexpr int kFramesPerPlan = 8;
     static constexpr int kFramesPerJumpPlan = 4;
 
+    /// A player of `profile`, whose slips are drawn from `seed` (the run's seed).
+    explicit RunBot(const SkillProfile& profile = FlawlessPlayer(), uint64_t seed = 0);
+
     /// Writes the keys of the coming frame into `input` (the pointer stays up).
     void Steer(engine::InputState& input);
+
+    const SkillProfile& Profile() const { return profile_; }
 
     /// Jumps taken so far.
     int Jumps() const { return jumps_; }
 
 private:
     using Grid = std::array<std::array<float, kLanes>, kSteps>;
+    using Steps = std::array<float, kSteps + 1>;
     struct Plan {
         std::array<int, kSteps + 1> lanes{};
         float value = 0.f;
@@ -47,20 +58,46 @@ private:
     struct Flight {
         std::optional<float> jumpAt;
     };
+    /// A plan as the keys carry it out: from `from` (game time) on, until a newer one.
+    struct Course {
+        double from = 0.0;
+        Steps steps{};
+        std::array<int, kSteps + 1> lanes{};
+    };
 
     bool Prepare(Gameplay& game);
-    void Replan(Gameplay& game, Character& character);
+    void Replan(Gameplay& game, Character& character, double now);
+    /// Queues the plan just made for the keys, from game time `from` on.
+    void Follow(double from);
     /// Worth of every lane at every step of `steps_`; false when nothing lies ahead.
     bool FillGrid(Grid& grid, const Flight& flight);
     void AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const;
-    /// The step (with its fraction) in which the runner is at distance `d`.
-    float StepAt(float d) const;
+    /// The step (with its fraction) of `steps` in which the runner is at distance `d`.
+    static float StepAt(const Steps& steps, float d);
+    float StepAt(float d) const { return StepAt(steps_, d); }
     /// The best path from `startLane`. Only the steps before `changedUntil` are worked out
     /// anew; the later ones keep what the last full solve found (a jump changes nothing
     /// after it has landed).
     Plan Solve(const Grid& grid, int startLane, int changedUntil = kSteps);
     float Height(const Flight& flight, float t) const;
     static float LaneX(int lane) { return -2.8f + float(lane) * kLaneStep; }
+    /// The press of a jump planned now for `delay` seconds ahead, less well judged at times.
+    void ScheduleJump(double now, float delay);
+    /// The drift of the runner's line, one frame on.
+    void Drift(float seconds);
+    float Gaussian();
+
+    SkillProfile profile_;
+    engine::Random random_;
+    /// Planning steps within the look-ahead.
+    int seenSteps_ = kSteps;
+    float aimError_ = 0.f;
+    /// The plans made and not yet replaced, oldest first, in a ring; the first one whose
+    /// time has come is in force.
+    static constexpr size_t kCourses = 64;
+    std::array<Course, kCourses> courses_{};
+    size_t firstCourse_ = 0, courseCount_ = 0;
+    std::optional<double> pressAt_;
 
     engine::Ref<Gameplay> game_;
     std::unique_ptr<TrackMap> track_;
@@ -79,7 +116,7 @@ private:
     std::array<std::array<int8_t, kLanes>, kSteps> next_{};
     Plan plan_;
     /// Where the runner is at the start of each step of the plan.
-    std::array<float, kSteps + 1> steps_{};
+    Steps steps_{};
     int framesUntilPlan_ = 0;
     float plannedSpeed_ = 0.f;
     bool jumpDue_ = false;
@@ -87,7 +124,6 @@ private:
     bool jumpMatters_ = false;
     bool wasJumping_ = false;
     double jumpStart_ = 0.0;
-    bool spaceHeld_ = false;
     int jumps_ = 0;
 };
 

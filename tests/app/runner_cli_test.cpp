@@ -163,15 +163,16 @@ TEST(RunnerProgram, ANamedStoreIsPlayedFromAndSavedToAndNoOtherIsTouched) {
 TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
     testing_support::TempDir dir;
     const auto own = dir / "wealth-run" / "store.db";
-    writePlayer(own, 4);
+    // Levels 1 and 2 are the ones a runner who does not steer wins.
+    writePlayer(own, 1);
     const std::string env = "XDG_DATA_HOME=" + dir.path().string();
     Result first = runGame("--seed 24301", env);
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(nlohmann::json::parse(first.out)["level"], 4);
-    EXPECT_EQ(storedLevel(own), 5);
+    EXPECT_EQ(nlohmann::json::parse(first.out)["level"], 1);
+    EXPECT_EQ(storedLevel(own), 2);
     Result second = runGame("--seed 24301", env);
-    EXPECT_EQ(nlohmann::json::parse(second.out)["level"], 5);
-    EXPECT_EQ(storedLevel(own), 6);
+    EXPECT_EQ(nlohmann::json::parse(second.out)["level"], 2);
+    EXPECT_EQ(storedLevel(own), 3);
 }
 
 TEST(RunnerProgram, AToolRunOfALevelLeavesNoFileAnywhere) {

@@ -79,8 +79,8 @@ TEST_F(Replay, ASeededBotRunOfLevelFourEndsTheSameEveryTime) {
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.summary, second.summary);
     // Pinned: a change that alters how the run plays shows here.
-    EXPECT_EQ(first.state, 3419581713924323523ull);
-    EXPECT_EQ(first.summary, 7218187453810761149ull);
+    EXPECT_EQ(first.state, 12213552134256765848ull);
+    EXPECT_EQ(first.summary, 14288195420473831545ull);
 }
 
 TEST_F(Replay, AnotherSeedPlaysAnotherRun) {

@@ -2,6 +2,8 @@
 // and without steering.
 
 #include "app/bot_input.h"
+#include "harness/bot/level_reading.h"
+#include "harness/bot/skill_profile.h"
 #include "harness/run_session.h"
 #include "elements/element.h"
 #include "support/run_fixture.h"
@@ -10,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -28,10 +31,15 @@ protected:
         RunTest::SetUp();
         start(RUNNER_CONTENT_DIR);
     }
-    LevelOutcome Play(int level, bool steer) {
-        start(RUNNER_CONTENT_DIR);
+    LevelOutcome Play(int level, bool steer, const bot::SkillProfile& player = bot::FlawlessPlayer(),
+                      uint64_t seed = engine::EngineOptions{}.seed) {
+        engine.reset();
+        engine::EngineOptions options;
+        options.contentRoot = RUNNER_CONTENT_DIR;
+        options.seed = seed;
+        engine = std::make_unique<engine::Engine>(platform.services(), options);
         setConsent(true);
-        bot::RunBot bot;
+        bot::RunBot bot(player, seed);
         platform.input.script = steer ? botInput(bot) : nullptr;
         const size_t heard = platform.audio.played.size();
         RunSummary s = RunSession(level, 300.f).play();
@@ -72,11 +80,56 @@ TEST_F(ShippedLevels, TheBotWinsEachAndTheOutcomesDifferFromLevelToLevel) {
     EXPECT_GT(wealth.size(), 1u);
 }
 
-TEST_F(ShippedLevels, FromLevelSixOnAnUnsteeredRunIsLost) {
-    // The first five teach pickups, fast food, pads and boxes: nothing there kills. From the
-    // sixth on deadly blocks stand where a runner who does not steer goes.
-    for (int level = 1; level <= 10; ++level)
-        EXPECT_EQ(Play(level, false).result, level < 6 ? "win" : "lose") << "level " << level;
+TEST_F(ShippedLevels, FromLevelThreeOnAnUnsteeredRunIsLost) {
+    // The first two keep their deadly blocks beside the middle of the road; from the third
+    // on one stands where a runner who does not steer goes, whatever the finish line.
+    for (uint64_t seed : {1u, 2u, 3u})
+        for (int level = 1; level <= 10; ++level)
+            EXPECT_EQ(Play(level, false, bot::FlawlessPlayer(), seed).result, level < 3 ? "win" : "lose")
+                << "level " << level << ", seed " << seed;
+}
+
+TEST_F(ShippedLevels, AnExpertWinsEveryLevelAndTheBonusLevelOnSeveralSeeds) {
+    const bot::SkillProfile& expert = *bot::FindSkillProfile("expert");
+    for (uint64_t seed : {1u, 2u, 3u, 4u})
+        for (int level = 1; level <= 11; ++level)
+            EXPECT_EQ(Play(level, true, expert, seed).result, "win") << "level " << level << ", seed " << seed;
+}
+
+TEST_F(ShippedLevels, EachMeetsItsFirstCostlyAndFirstDeadlyElementAtItsOwnDistance) {
+    // Runners of different levels who do not steer must not all stop at the same moment: no
+    // two levels put their first harm of a kind within five units of each other.
+    std::map<std::string, std::vector<std::pair<float, int>>> first;  // kind -> (distance, level)
+    for (int level = 1; level <= 11; ++level) {
+        const std::string asset = level == 11 ? "Levels/Bonus1" : fmt::format("Levels/Level{}", level);
+        engine::GameObject* copy = world().instantiate(Asset(asset));
+        Level* l = copy->getComponent<Level>();
+        l->Init(0);
+        std::map<std::string, float> nearest;
+        float start = 0.f;
+        for (LevelPart* part : l->levelParts) {
+            for (const Element* e : part->gameObject().getComponentsInChildren<Element>(true)) {
+                auto worth = bot::WorthOf(*e);
+                if (!worth || (worth->kind != bot::ThingKind::Harm && worth->kind != bot::ThingKind::Deadly))
+                    continue;
+                const std::string kind = worth->kind == bot::ThingKind::Deadly ? "deadly" : "costly";
+                const float at = start + e->LocalPosition();
+                if (!nearest.count(kind) || at < nearest[kind]) nearest[kind] = at;
+            }
+            start += part->Length();
+        }
+        for (const auto& [kind, at] : nearest) first[kind].emplace_back(at, level);
+        world().destroy(copy);
+        step();
+    }
+    // Every level has something that kills; on the bonus level only shrinking away loses.
+    EXPECT_EQ(first["deadly"].size(), 10u);
+    for (auto& [kind, found] : first) {
+        std::sort(found.begin(), found.end());
+        for (size_t i = 1; i < found.size(); ++i)
+            EXPECT_GE(found[i].first - found[i - 1].first, 5.f)
+                << kind << ": levels " << found[i - 1].second << " and " << found[i].second;
+    }
 }
 
 TEST_F(ShippedLevels, BetweenThemTheyUseEveryElementKind) {
@@ -103,8 +156,9 @@ TEST_F(ShippedLevels, TheFirstLevelsTeachOneNewKindAtATime) {
         return kinds;
     };
     std::set<std::string> known;
+    // The first level teaches coins and steering round a deadly block.
     const std::vector<std::set<std::string>> expected = {
-        {"CoinElement"}, {"healthyFoodElement"}, {"FastFoodElement"}, {"Kicker"}};
+        {"CoinElement", "SimpleObstacle"}, {"healthyFoodElement"}, {"FastFoodElement"}, {"Kicker"}};
     for (int level = 1; level <= 4; ++level) {
         std::set<std::string> fresh;
         for (const std::string& k : met(level))
