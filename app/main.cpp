@@ -166,6 +166,24 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
     return e;
 }
 
+/// A picture is taken of content that holds the game and what is asked for, or not at all:
+/// 0, or the exit code of the refusal (said on stderr).
+int checkPicturedContent(const Options& o, const ScreenshotRequest& request) {
+    platform::headless::HeadlessPlatform p;
+    platform::headless::RunStore store;
+    auto e = makeEngine(o, fixedSeed(o), p, store);
+    if (!e) return kExitBadInput;
+    std::string wanted = request.scene  ? "Scenes/" + *request.scene
+                         : request.skin ? "Skins/" + *request.skin
+                                        : std::string();
+    if (!wanted.empty() && !e->resources().exists(wanted)) {
+        std::cerr << "There is nothing to picture: the content folder '" << o.content
+                  << "' has no " << wanted << ".json." << std::endl;
+        return kExitBadInput;
+    }
+    return 0;
+}
+
 /// A headless launch: its platform, store and engine.
 struct Headless {
     platform::headless::HeadlessPlatform platform;
@@ -393,6 +411,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::log::setQuiet(true);
+        if (int refused = checkPicturedContent(o, request)) return refused;
         return desktop->takeScreenshot(EngineSetup{o.content, o.settings, fixedSeed(o)}, request);
     }
 
@@ -412,7 +431,7 @@ int main(int argc, char** argv) {
         if (!h.engine) return kExitBadInput;
         giveFolder(use, h);
     }
-    if (use == StoreUse::Players || windowTried)
+    if (windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
     return runLevel(o, use, h);
 }

@@ -323,6 +323,17 @@ INSTANTIATE_TEST_SUITE_P(
                     return "--content '" + s.at("empty") + "' --max-seconds 1";
                 },
                 2, "holds no game"},
+        // A picture of nothing is no picture: it is refused, not written blank.
+        Hostile{"APictureOfContentWithoutAGame", Launch::Offscreen,
+                [](const Scratch& s) {
+                    fs::create_directories(s.root() / "empty");
+                    return "--screenshot '" + s.at("shot.png") + "' --scene Main --content '" +
+                           s.at("empty") + "'";
+                },
+                2, "holds no game"},
+        Hostile{"APictureOfASceneThatIsNotThere", Launch::Offscreen,
+                [](const Scratch& s) { return "--screenshot '" + s.at("shot.png") + "' --scene Nowhere"; },
+                2, "has no Scenes/Nowhere.json"},
         Hostile{"ADamagedBootSceneForALevel", Launch::Headless,
                 [](const Scratch& s) {
                     std::string content = s.content();

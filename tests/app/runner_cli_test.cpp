@@ -170,9 +170,11 @@ TEST(RunnerProgram, APlainLaunchPlaysAndKeepsThePlayersOwnProgress) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(nlohmann::json::parse(first.out)["level"], 1);
     EXPECT_EQ(storedLevel(own), 2);
-    Result second = runGame("--seed 24301", env);
+    // Asked for headless, it plays headless without a word about a display.
+    Result second = runGame("--headless --seed 24301", env);
     EXPECT_EQ(nlohmann::json::parse(second.out)["level"], 2);
     EXPECT_EQ(storedLevel(own), 3);
+    EXPECT_EQ(second.err.find("No display"), std::string::npos) << second.err;
 }
 
 TEST(RunnerProgram, AToolRunOfALevelLeavesNoFileAnywhere) {
