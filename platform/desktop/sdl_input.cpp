@@ -112,42 +112,26 @@ void SdlInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as touches; SDL's copies of them as mouse clicks are dropped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            pointer_ = toPixels(float(e.button.x), float(e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN && !mouseHeld_) pointerPressed_ = true;
-            if (e.type == SDL_MOUSEBUTTONUP && mouseHeld_) pointerReleased_ = true;
-            mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                pointers_.mouseDown(toPixels(float(e.button.x), float(e.button.y)));
+            else
+                pointers_.mouseUp(toPixels(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (primaryFinger_ < 0) pointer_ = toPixels(float(e.motion.x), float(e.motion.y));
+            pointers_.mouseMoved(toPixels(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             engine::Vec2 p = {e.tfinger.x * drawable_.x, (1.f - e.tfinger.y) * drawable_.y};
             int id = int(e.tfinger.fingerId);
-            auto it = std::find_if(touches_.begin(), touches_.end(),
-                                   [id](const engine::Touch& t) { return t.fingerId == id; });
-            if (e.type == SDL_FINGERDOWN) {
-                if (it == touches_.end() &&
-                    touches_.size() < size_t(engine::InputState::kMaxTouches))
-                    touches_.push_back({id, p, engine::Touch::Phase::Began});
-                if (primaryFinger_ < 0 && !mouseHeld_) {
-                    primaryFinger_ = e.tfinger.fingerId;
-                    pointerPressed_ = true;
-                }
-            } else if (it != touches_.end()) {
-                it->position = p;
-                it->phase = e.type == SDL_FINGERUP ? engine::Touch::Phase::Ended
-                                                   : engine::Touch::Phase::Moved;
-            }
-            if (e.tfinger.fingerId == primaryFinger_) {
-                pointer_ = p;
-                if (e.type == SDL_FINGERUP) {
-                    primaryFinger_ = -1;
-                    pointerReleased_ = true;
-                }
-            }
+            if (e.type == SDL_FINGERDOWN)
+                pointers_.fingerDown(id, p);
+            else if (e.type == SDL_FINGERUP)
+                pointers_.fingerUp(id, p);
+            else
+                pointers_.fingerMoved(id, p);
             break;
         }
         case SDL_KEYDOWN:
@@ -207,10 +191,7 @@ void SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::releaseAll() {
-    if (mouseHeld_ || primaryFinger_ >= 0) pointerReleased_ = true;
-    mouseHeld_ = false;
-    primaryFinger_ = -1;
-    touches_.clear();
+    pointers_.releaseAll();
     keyboard_ = pad_ = stick_ = {};
     stickX_ = stickY_ = 0.f;
 }
@@ -221,23 +202,7 @@ void SdlInput::poll(engine::InputState& state) {
     nameDown_.clear();
     state.screenSize = drawable_;
     state.dpi = dpi_;
-    bool held = mouseHeld_ || primaryFinger_ >= 0;
-    // A press and release within one frame shows as one held frame, released in the next.
-    bool tap = pointerPressed_ && pointerReleased_ && !held;
-    state.pointerHeld = held || tap;
-    state.pointerPressed = pointerPressed_;
-    state.pointerReleased = pointerReleased_ && !tap;
-    state.pointerPosition = pointer_;
-    pointerPressed_ = false;
-    pointerReleased_ = tap;
-
-    state.touchCount = int(touches_.size());
-    for (size_t i = 0; i < touches_.size(); ++i) state.touches[i] = touches_[i];
-    // Phases move on: a new touch is stationary next frame, an ended one is gone.
-    std::erase_if(touches_, [](const engine::Touch& t) {
-        return t.phase == engine::Touch::Phase::Ended;
-    });
-    for (auto& t : touches_) t.phase = engine::Touch::Phase::Stationary;
+    pointers_.writeTo(state);
 
     for (size_t k = 0; k < size_t(Key::Count); ++k) {
         state.keyHeld[k] = keyboard_[k] || pad_[k] || stick_[k] || pressed_[k];

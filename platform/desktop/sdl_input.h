@@ -7,6 +7,7 @@
 // shorter than a frame are still seen for one frame.
 
 #include "engine/input.h"
+#include "engine/pointer_events.h"
 
 #include <array>
 #include <cstdint>
@@ -45,12 +46,7 @@ private:
     engine::Vec2 drawable_{1.f};
     float dpi_ = 96.f;
 
-    bool mouseHeld_ = false;
-    bool pointerPressed_ = false;
-    bool pointerReleased_ = false;
-    engine::Vec2 pointer_{0.f};
-    std::vector<engine::Touch> touches_;
-    long long primaryFinger_ = -1;
+    engine::PointerEvents pointers_;
 
     engine::KeyBindings bindings_;
     std::array<int32_t, size_t(engine::BoundKey::Count)> boundCodes_{};

@@ -110,61 +110,28 @@ Vec2 WebInput::toPixels(Vec2 css) const {
     return {css.x * scale.x, drawable_.y - css.y * scale.y};
 }
 
-engine::Touch* WebInput::findTouch(int id) {
-    auto it = std::find_if(touches_.begin(), touches_.end(),
-                           [id](const engine::Touch& t) { return t.fingerId == id; });
-    return it == touches_.end() ? nullptr : &*it;
-}
-
 void WebInput::fingerDown(int id, Vec2 css) {
-    Vec2 p = toPixels(css);
-    if (!findTouch(id) && touches_.size() < size_t(engine::InputState::kMaxTouches))
-        touches_.push_back({id, p, engine::Touch::Phase::Began});
-    if (primaryFinger_ < 0 && !mouseHeld_) {
-        primaryFinger_ = id;
-        pointerPressed_ = true;
-        pointer_ = p;
-    }
+    pointers_.fingerDown(id, toPixels(css));
 }
 
 void WebInput::fingerMoved(int id, Vec2 css) {
-    Vec2 p = toPixels(css);
-    if (engine::Touch* t = findTouch(id)) {
-        t->position = p;
-        t->phase = engine::Touch::Phase::Moved;
-    }
-    if (id == primaryFinger_) pointer_ = p;
+    pointers_.fingerMoved(id, toPixels(css));
 }
 
 void WebInput::fingerUp(int id, Vec2 css) {
-    Vec2 p = toPixels(css);
-    if (engine::Touch* t = findTouch(id)) {
-        t->position = p;
-        t->phase = engine::Touch::Phase::Ended;
-    }
-    if (id == primaryFinger_) {
-        pointer_ = p;
-        primaryFinger_ = -1;
-        pointerReleased_ = true;
-    }
+    pointers_.fingerUp(id, toPixels(css));
 }
 
 void WebInput::mouseDown(Vec2 css) {
-    if (primaryFinger_ >= 0) return;
-    pointer_ = toPixels(css);
-    if (!mouseHeld_) pointerPressed_ = true;
-    mouseHeld_ = true;
+    pointers_.mouseDown(toPixels(css));
 }
 
 void WebInput::mouseMoved(Vec2 css) {
-    if (primaryFinger_ < 0) pointer_ = toPixels(css);
+    pointers_.mouseMoved(toPixels(css));
 }
 
 void WebInput::mouseUp(Vec2 css) {
-    if (!mouseHeld_) return;
-    pointer_ = toPixels(css);
-    pointerReleased_ = true;
-    mouseHeld_ = false;
+    pointers_.mouseUp(toPixels(css));
 }
 
 bool WebInput::keyOf(const std::string& name, Key& out) const {
@@ -197,10 +164,7 @@ bool WebInput::key(std::string_view key, std::string_view code, bool down, bool 
 }
 
 void WebInput::releaseAll() {
-    if (mouseHeld_ || primaryFinger_ >= 0) pointerReleased_ = true;
-    mouseHeld_ = false;
-    primaryFinger_ = -1;
-    touches_.clear();
+    pointers_.releaseAll();
     keys_ = {};
 }
 
@@ -215,23 +179,7 @@ void WebInput::poll(engine::InputState& state) {
     state.screenSize = drawable_;
     state.dpi = dpi_;
     state.safeArea = safeArea_;
-    bool held = mouseHeld_ || primaryFinger_ >= 0;
-    // A press and release within one frame shows as one held frame, released in the next.
-    bool tap = pointerPressed_ && pointerReleased_ && !held;
-    state.pointerHeld = held || tap;
-    state.pointerPressed = pointerPressed_;
-    state.pointerReleased = pointerReleased_ && !tap;
-    state.pointerPosition = pointer_;
-    pointerPressed_ = false;
-    pointerReleased_ = tap;
-
-    state.touchCount = int(touches_.size());
-    for (size_t i = 0; i < touches_.size(); ++i) state.touches[i] = touches_[i];
-    // Phases move on: a new touch is stationary next frame, an ended one is gone.
-    std::erase_if(touches_, [](const engine::Touch& t) {
-        return t.phase == engine::Touch::Phase::Ended;
-    });
-    for (auto& t : touches_) t.phase = engine::Touch::Phase::Stationary;
+    pointers_.writeTo(state);
 
     for (size_t k = 0; k < size_t(Key::Count); ++k) {
         state.keyHeld[k] = keys_[k] || pressed_[k];

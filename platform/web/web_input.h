@@ -8,6 +8,7 @@
 // one frame.
 
 #include "engine/input.h"
+#include "engine/pointer_events.h"
 
 #include <array>
 #include <string>
@@ -46,7 +47,6 @@ public:
 private:
     using Keys = std::array<bool, size_t(engine::Key::Count)>;
     engine::Vec2 toPixels(engine::Vec2 css) const;
-    engine::Touch* findTouch(int id);
     bool keyOf(const std::string& name, engine::Key& out) const;
 
     const char* canvas_;
@@ -55,12 +55,7 @@ private:
     float dpi_ = 96.f;
     engine::Vec4 safeArea_{0.f};
 
-    bool mouseHeld_ = false;
-    bool pointerPressed_ = false;
-    bool pointerReleased_ = false;
-    engine::Vec2 pointer_{0.f};
-    std::vector<engine::Touch> touches_;
-    int primaryFinger_ = -1;
+    engine::PointerEvents pointers_;
 
     bool keysHeld_ = false;
     engine::KeyBindings bindings_;

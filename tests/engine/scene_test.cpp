@@ -117,12 +117,12 @@ TEST_F(Scenes, FindObjectOfTypeSkipsInactiveAndDestroyedObjects) {
 
 namespace {
 
-class Pointer : public engine::Component {
+class ScenePointer : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;
     void visitFields(engine::FieldVisitor& v) override { v.field("target", target); }
 };
-ENGINE_REGISTER_COMPONENT(Pointer, "TestScenePointer");
+ENGINE_REGISTER_COMPONENT(ScenePointer, "TestScenePointer");
 
 TEST_F(Scenes, ReferencesBetweenRootsPointAtTheLoadedObjectsNotTheResource) {
     content.write("Scenes/Linked.json", R"({"roots": [
@@ -132,7 +132,7 @@ TEST_F(Scenes, ReferencesBetweenRootsPointAtTheLoadedObjectsNotTheResource) {
     step();
     engine::Scene* s = world().findScene("Linked");
     ASSERT_TRUE(s);
-    auto* p = s->find("from")->getComponent<Pointer>();
+    auto* p = s->find("from")->getComponent<ScenePointer>();
     EXPECT_EQ(p->target.get(), s->find("to/inner"));
     EXPECT_TRUE(p->target->isLive());
 }

@@ -81,7 +81,7 @@ TEST_F(SkinPreview, ASkinThatIsNotThereDrawsNothing) {
     for (const char* name : {"Nobody", "../Scenes/Main"}) {
         int code = draw(name);
         if (code == kNoContext) GTEST_SKIP() << "no OpenGL context";
-        EXPECT_EQ(code, 1) << name;
+        EXPECT_EQ(code, 2) << name;  // nothing to picture: refused as any unusable input
         EXPECT_FALSE(std::filesystem::exists(file())) << name;
     }
 }
