@@ -57,12 +57,13 @@ async function musicBecomes(wanted, what, timeout = 10000) {
 
 const near = (a, b) => Math.abs(a - b) < 0.01;
 
-/// Drags left and right on the road until `scene` is shown.
+/// Drags a little left and right about the middle of the road (which the first levels keep
+/// clear) until `scene` is shown.
 async function steerUntil(scene, timeout = 180000) {
   const started = Date.now();
   for (let i = 0; !(await scenes(phone.page)).includes(scene); ++i) {
     assert.ok(Date.now() - started < timeout, `no ${scene} screen came`);
-    await drag(phone, ROAD, { x: PHONE.width * (i % 2 ? 0.25 : 0.75), y: ROAD.y }, 500);
+    await drag(phone, ROAD, { x: PHONE.width * (i % 2 ? 0.45 : 0.55), y: ROAD.y }, 500);
   }
 }
 
