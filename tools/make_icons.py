@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the settings screen's volume icons as white PNG pictures (the screen tints them)
-under content/Textures/Icons/, and the game's own icon for the desktop's menu at the usual
-sizes of the icon theme under packaging/icons/. Every picture is drawn from shapes, so
-running this again gives the same files."""
+under content/Textures/Icons/, and the game's own icon: for the desktop's menu at the usual
+sizes of the icon theme under packaging/icons/, and for the web app (full bleed, so that a
+phone's launcher may cut any shape out of it) under platform/web/site/icons/. Every picture is
+drawn from shapes, so running this again gives the same files."""
 import math
 import os
 
@@ -13,6 +14,8 @@ OUT = os.path.join(ROOT, "content", "Textures", "Icons")
 APP_ICON_OUT = os.path.join(ROOT, "packaging", "icons")
 APP_ICON_NAME = "com.wealthrun.game"
 APP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+WEB_ICON_OUT = os.path.join(ROOT, "platform", "web", "site", "icons")
+WEB_ICON_SIZES = (192, 512)
 SIZE = 128
 SAMPLES = 4  # per side, for smooth edges
 
@@ -105,10 +108,11 @@ def road_half_width(v):
     return 0.05 + (HORIZON - v) / HORIZON * 0.36
 
 
-def app_icon_colour(u, v):
+def app_icon_colour(u, v, full_bleed=False):
     """Colour (r, g, b, a) of the game's icon at (u, v): a big gold coin marked W over a
-    light road with a row of coins, running into a blue sky."""
-    if not rounded_square(u, v, 0.04, 0.18):
+    light road with a row of coins, running into a blue sky; on a rounded tile unless
+    `full_bleed`."""
+    if not full_bleed and not rounded_square(u, v, 0.04, 0.18):
         return (0.0, 0.0, 0.0, 0.0)
     colour = mix(SKY_LOW, SKY_TOP, max(0.0, (v - 0.3) / 0.7))
     if v <= HORIZON:
@@ -131,7 +135,7 @@ def app_icon_colour(u, v):
     return colour + (1.0,)
 
 
-def write_app_icon(size):
+def app_icon_pixels(size, full_bleed=False):
     samples = 2 if size >= 256 else SAMPLES
     pixels = []
     for y in range(size):
@@ -140,19 +144,25 @@ def write_app_icon(size):
             for i in range(samples):
                 for j in range(samples):
                     r, g, b, a = app_icon_colour((x + (i + 0.5) / samples) / size,
-                                                 1.0 - (y + (j + 0.5) / samples) / size)
+                                                 1.0 - (y + (j + 0.5) / samples) / size,
+                                                 full_bleed)
                     total = [total[0] + r * a, total[1] + g * a, total[2] + b * a, total[3] + a]
             alpha = total[3] / (samples * samples)
             pixels.append(tuple(c / total[3] for c in total[:3]) + (alpha,) if total[3] else
                           (0.0, 0.0, 0.0, 0.0))
-    folder = os.path.join(APP_ICON_OUT, "%dx%d" % (size, size), "apps")
-    os.makedirs(folder, exist_ok=True)
-    write_rgba(os.path.join(folder, APP_ICON_NAME + ".png"), size, size, pixels)
+    return pixels
 
 
 def main():
     for size in APP_ICON_SIZES:
-        write_app_icon(size)
+        folder = os.path.join(APP_ICON_OUT, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        write_rgba(os.path.join(folder, APP_ICON_NAME + ".png"), size, size,
+                   app_icon_pixels(size))
+    os.makedirs(WEB_ICON_OUT, exist_ok=True)
+    for size in WEB_ICON_SIZES:
+        write_rgba(os.path.join(WEB_ICON_OUT, "icon-%d.png" % size), size, size,
+                   app_icon_pixels(size, full_bleed=True))
     os.makedirs(OUT, exist_ok=True)
     write_png("SoundOn", antialiased(lambda u, v: speaker(u, v) or waves(u, v)))
     write_png("SoundOff", antialiased(
