@@ -1,5 +1,6 @@
 #include "core/gameplay.h"
 
+#include "core/camera_controller.h"
 #include "core/character.h"
 #include "base/game_constanst.h"
 #include "core/game_states.h"
@@ -19,6 +20,7 @@
 #include "meta/sound_manager.h"
 #include "services/ads.h"
 #include "services/analytics.h"
+#include "track/asset_manager.h"
 #include "track/environment.h"
 #include "track/finish_line.h"
 #include "track/finish_stage.h"

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/material.h"
+#include "track/asset_manager.h"
 #include "track/environment.h"
 #include "track/group_path.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// Scenery themes of the level parts, and the choice of the level asset by level number.
+// Scenery themes of the level parts.
 
-#include "base/singleton.h"
+#include "engine/engine.h"
 
 enum class EnvironmentTheme : int32_t {
     BlueCity = 0,
@@ -22,18 +22,4 @@ public:
     void ActiveTheme(EnvironmentTheme theme);
 
     void visitFields(engine::FieldVisitor& v) override { v.field("themes", themes); }
-};
-
-class AssetManager : public Singleton<AssetManager> {
-public:
-    static constexpr int levelCount = 10;
-
-    /// The level asset for the profile's level: "Levels/Level" + (((L - 1) % 10) + 1).
-    const engine::GameObject* GetLevel();
-    /// The level asset with exactly this number.
-    const engine::GameObject* GetLevel(int level);
-    /// The asset number the profile level L selects (truncating remainder, as integers do).
-    static int AssetNumber(int L) {
-        return static_cast<int>((int64_t{L} - 1) % levelCount + 1);  // no overflow at the limit
-    }
 };

@@ -1,3 +1,4 @@
+#include "core/camera_controller.h"
 #include "core/character.h"
 #include "support/run_fixture.h"
 #include "support/vector_expect.h"

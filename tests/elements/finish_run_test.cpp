@@ -1,4 +1,5 @@
 #include "app/bot_input.h"
+#include "core/camera_controller.h"
 #include "core/character.h"
 #include "harness/run_session.h"
 #include "elements/bonus_coin_element.h"

@@ -6,6 +6,7 @@
 #include "engine/material.h"
 #include "support/engine_fixture.h"
 #include "support/vector_expect.h"
+#include "track/asset_manager.h"
 #include "track/environment.h"
 #include "track/environment_settings.h"
 #include "track/water_scroll.h"
