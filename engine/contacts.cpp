@@ -325,6 +325,9 @@ struct ContactWorld::Impl {
         Collect collect(candidates);
         still.collideTVNoStackAlloc(still.m_root, volume, stack, collect);
         moving.collideTVNoStackAlloc(moving.m_root, volume, stack, collect);
+        // In the order the shapes came in, not the order the trees happen to hold them in:
+        // contacts that start in the same step are told alike however the trees were built.
+        std::sort(candidates.begin(), candidates.end());
         for (uint32_t other : candidates) {
             if (other == slot) continue;
             Body& b = *bodies[other];
