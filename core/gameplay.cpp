@@ -108,6 +108,19 @@ void Gameplay::onDestroy() {
 
 void Gameplay::onFrame() {
     stateManager.UpdateExecute();
+    KeepElementsAwakeAroundTheRunner();
+}
+
+void Gameplay::KeepElementsAwakeAroundTheRunner() {
+    // The camera sees as far as its far plane from where it is, and the runner looks a few
+    // seconds ahead at most: beyond both, nothing is drawn, touched or read.
+    constexpr float kLeastRadius = 100.f;
+    const engine::Camera* camera = mainCamera.get();
+    if (!level || !character || !camera) return;
+    const engine::Vec3 runner = character->transform().position();
+    const float seen =
+        camera->farClipPlane + glm::distance(camera->transform().position(), runner);
+    level->KeepAwakeAround(runner, std::max(seen, kLeastRadius));
 }
 
 bool Gameplay::IsPlaying() const {
@@ -167,6 +180,7 @@ void Gameplay::Init() {
     character->transform().setPosition(
         part->GetPointAtTime(GameConstanst::StartPosition / part->Length()));
     cameraController->ChaseImmediate(character->FlowCamera());
+    KeepElementsAwakeAroundTheRunner();
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;

@@ -89,6 +89,8 @@ protected:
 
 private:
     void PlaceFinishStage();
+    /// Lets the level's moving elements sleep beyond what the camera can see of the run.
+    void KeepElementsAwakeAroundTheRunner();
     void LandingReached();
     void LandingHalfway();
 

@@ -19,6 +19,7 @@ using MakeLoop = std::function<TweenHandle(engine::Transform& t)>;
 struct LoopShape {
     const char* name;
     MakeLoop make;
+    friend void PrintTo(const LoopShape& shape, std::ostream* out) { *out << shape.name; }
 };
 
 class SleepingLoops : public TweenTest, public ::testing::WithParamInterface<LoopShape> {
