@@ -119,6 +119,7 @@ Engine::Engine(Services services, EngineOptions options)
       random_(options.seed) {
     assert(!gCurrentEngine && "one engine at a time");
     gCurrentEngine = this;
+    framesDrawn_ = static_cast<bool>(services_.present);
     // Through the resource locator, which refuses a link that leads out of the content.
     if (auto text = resources_.readText("Settings", ".json"))
         app_.loadText(*text, (options.contentRoot / "Settings.json").string());
