@@ -1,5 +1,6 @@
 #include "engine/contacts.h"
 
+#include "engine/block_pool.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/guard.h"
@@ -28,6 +29,17 @@ constexpr int kSettleSteps = 50;
 // The tree of still shapes is rebuilt once this many (or a quarter of them) came in.
 constexpr int kRebalanceInserts = 64;
 constexpr int kBottomUpLeaves = 8;
+
+// Bullet's trees allocate nodes for a shape that comes into a tree and free them when it
+// leaves, and a shape of another kind is made when a slot is reused: from the block pool, all
+// that goes on in play without the system allocator once the pool has grown.
+void useBlockPool() {
+    static const bool pointed = [] {
+        btAlignedAllocSetCustom(&block_pool::allocate, &block_pool::release);
+        return true;
+    }();
+    (void)pointed;
+}
 
 btVector3 toBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -396,7 +408,10 @@ struct ContactWorld::Impl {
     }
 };
 
-ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {}
+ContactWorld::ContactWorld() {
+    useBlockPool();
+    impl_ = std::make_unique<Impl>();
+}
 
 ContactWorld::~ContactWorld() = default;
 
