@@ -99,4 +99,6 @@ private:
 
     bool finished = false;
     std::string setupProblem;
+    /// Tells this run from those before and after it, for calls that outlive nothing of it.
+    uint64_t runNumber = 0;
 };

@@ -8,6 +8,7 @@
 // memory as they would without the pool.
 
 #include <cstddef>
+#include <new>
 
 namespace engine::block_pool {
 
@@ -25,5 +26,20 @@ size_t usableSize(const void* block);
 size_t roundUp(size_t bytes);
 /// Whether blocks given back are handed out again (not under AddressSanitizer).
 bool recycles();
+
+/// An allocator for containers and shared objects whose memory should come from the pool.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(size_t n) {
+        if (void* p = block_pool::allocate(n * sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) { block_pool::release(p); }
+    friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
 
 }  // namespace engine::block_pool

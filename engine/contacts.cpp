@@ -445,8 +445,10 @@ void ContactWorld::add(Collider& shape) {
     } else {
         slot = static_cast<uint32_t>(m.bodies.size());
         m.bodies.push_back(std::make_unique<Impl::Body>());
-        // Room for its partners now, so that a first touch during play allocates nothing.
+        // Room for its partners now, so that a first touch during play allocates nothing,
+        // and for its slot among the free ones, so that switching it off allocates nothing.
         m.bodies.back()->touching.reserve(4);
+        if (m.freeSlots.capacity() < m.bodies.size()) m.freeSlots.reserve(m.bodies.capacity());
     }
     Impl::Body& b = *m.bodies[slot];
     b.collider = &shape;

@@ -216,6 +216,10 @@ SequenceHandle sequence() {
     return HandleAccess::make<SequenceHandle>(sys.id(), sys.createSequence());
 }
 
+void reserve(size_t spare) {
+    TweenSystem::current().reserve(spare);
+}
+
 int killAll(const Object& target, bool complete) {
     TweenSystem* sys = TweenSystem::existing();
     return sys ? sys->killAll(target, complete) : 0;

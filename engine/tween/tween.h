@@ -138,6 +138,9 @@ TweenHandle value(float from, float to, float duration, std::function<void(float
 /// Calls `fn` once after `delay` seconds of game time (of real time with `realtime`).
 TweenHandle delayedCall(float delay, std::function<void()> fn, bool realtime = false);
 SequenceHandle sequence();
+/// Makes room for `spare` more tweens alive at once than there are now, so that starting
+/// them later (in play) allocates nothing.
+void reserve(size_t spare);
 /// Kills every tween of that object, the tweens of its transform and components included:
 /// pass the object, its transform or one of its components. Returns how many were killed.
 int killAll(const Object& target, bool complete = false);

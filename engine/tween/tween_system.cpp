@@ -44,13 +44,22 @@ TweenSystem* TweenSystem::existing() {
     return gSystem.get();
 }
 
+void TweenSystem::addChunk() {
+    auto base = static_cast<uint32_t>(chunks_.size() * kChunk);
+    chunks_.push_back(std::make_unique<Chunk>());
+    capacity_ += kChunk;
+    for (std::vector<NodeId>* list : {&running_, &incoming_, &dead_, &scratch_, &sleeping_})
+        list->reserve(capacity_);
+    free_.reserve(capacity_);
+    for (uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
+}
+
+void TweenSystem::reserve(size_t spare) {
+    while (free_.size() < spare) addChunk();
+}
+
 NodeId TweenSystem::allocate() {
-    if (free_.empty()) {
-        auto base = static_cast<uint32_t>(chunks_.size() * kChunk);
-        chunks_.push_back(std::make_unique<Chunk>());
-        capacity_ += kChunk;
-        for (uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
-    }
+    if (free_.empty()) addChunk();
     uint32_t index = free_.back();
     free_.pop_back();
     NodeId id{index, 0};

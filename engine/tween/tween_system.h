@@ -64,6 +64,8 @@ public:
     void setRealtime(NodeId id, bool realtime);
     /// Sends a top-level tween to sleep or wakes it.
     void setAsleep(NodeId id, bool asleep);
+    /// Room for `spare` tweens more than are alive now, records and lists alike.
+    void reserve(size_t spare);
 
     // Building sequences (see sequence.cpp). Each refuses, with a warning, what cannot go in.
     enum class Placement { Append, Join, Insert };
@@ -83,6 +85,7 @@ private:
     using Chunk = std::array<Node, kChunk>;
 
     Node& node(NodeId id) { return (*chunks_[id.index / kChunk])[id.index % kChunk]; }
+    void addChunk();
     NodeId allocate();
     void markDead(NodeId id);
     void releaseDead();

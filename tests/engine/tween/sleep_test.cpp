@@ -124,15 +124,13 @@ TEST_F(TweenTest, ASleeperCallsNothingAndCatchesUpInOneStep) {
 }
 
 TEST_F(TweenTest, ASleeperWhoseObjectIsGoneIsLetGo) {
-    auto* sys = engine::tween::detail::TweenSystem::existing();
-    ASSERT_EQ(sys, nullptr);  // made on first use
     std::vector<TweenHandle> handles;
     for (int i = 0; i < 10; ++i) {
         engine::GameObject& o = object();
         handles.push_back(moveLocalX(o.transform(), 1.f, 1.f).setLoops(-1).setAsleep());
         engine.world().destroy(&o);
     }
-    sys = engine::tween::detail::TweenSystem::existing();
+    auto* sys = engine::tween::detail::TweenSystem::existing();
     EXPECT_EQ(sys->sleepingCount(), 10u);
     frames(10);
     EXPECT_EQ(sys->sleepingCount(), 0u);
