@@ -12,8 +12,28 @@
 namespace {
 std::atomic<int64_t> gAllocations{0};
 
+bool gInTrace = false;
+void count();
+}  // namespace
+extern "C" int backtrace(void**, int);
+#include <unistd.h>
+#include <cstdio>
+namespace bench { bool gTraceAllocations = false; }
+namespace {
 void count() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (bench::gTraceAllocations && !gInTrace) {
+        gInTrace = true;
+        void* frames[24];
+        int n = backtrace(frames, 24);
+        char buf[1024];
+        int len = 0;
+        len += snprintf(buf + len, sizeof buf - len, "ALLOC");
+        for (int i = 1; i < n && len < 1000; ++i) len += snprintf(buf + len, sizeof buf - len, " %p", frames[i]);
+        len += snprintf(buf + len, sizeof buf - len, "\n");
+        write(2, buf, len);
+        gInTrace = false;
+    }
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // What the character poses cost a headless frame: the runner of the gameplay scene in her five
-// outfits and the pet that runs with her, in a frame with their rigs posing them (1) and
-// without (0), and the heap allocations those frames make.
+// outfits and the pet that runs with her, in a frame without their rigs (0), with their rigs
+// in frames nobody draws, as a headless game's (1), and in drawn frames, their parts posed
+// (2); and the heap allocations those frames make.
 
 #include "alloc_counter.h"
 #include "elements/body_motion.h"
@@ -14,10 +15,12 @@ namespace {
 
 void BM_FrameWithTheRunnerAndHerPet(benchmark::State& state) {
     const bool posed = state.range(0) != 0;
+    const bool drawn = state.range(0) == 2;
     platform::headless::HeadlessPlatform platform;
     engine::EngineOptions options;
     options.contentRoot = RUNNER_CONTENT_DIR;
     engine::Engine e(platform.services(), options);
+    e.setFramesDrawn(drawn);
     const engine::GameObject* scene = e.resources().loadScene("Gameplay");
     const engine::Transform* girl = scene ? scene->transform().find("Character/Head/Girl") : nullptr;
     const engine::GameObject* pet = e.resources().loadObject("Models/Pets/Bulldog");
@@ -40,6 +43,9 @@ void BM_FrameWithTheRunnerAndHerPet(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         double(bench::allocationCount() - before) / double(state.iterations());
 }
-BENCHMARK(BM_FrameWithTheRunnerAndHerPet)->Arg(0)->Arg(1)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_FrameWithTheRunnerAndHerPet)
+    ->DenseRange(0, 2)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

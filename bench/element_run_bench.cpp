@@ -120,6 +120,7 @@ void BM_WholeRunLevel10WithElements(benchmark::State& state) {
     state.counters["elements"] = content.elements();
     state.counters["shapes"] = static_cast<double>(shapes);
     state.counters["allocs/play_frame"] = allocations.perFrame();
+    state.counters["allocs/worst_frame"] = static_cast<double>(allocations.worstFrame);
     // So dense a road can wear the runner's wealth away before the end: the rate per frame
     // still holds, and the label says how the run ended.
     state.SetLabel("the run ended as " + result);

@@ -10,10 +10,12 @@
 #include <cstdint>
 
 namespace bench {
+extern bool gTraceAllocations;
 
 struct PlayAllocations {
     int64_t frames = 0;
     int64_t allocations = 0;
+    int64_t worstFrame = 0;  // the most any one of those frames made
 
     double perFrame() const {
         return static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
@@ -27,10 +29,14 @@ struct PlayAllocations {
         for (bool going = true; going;) {
             const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
             const int64_t before = allocationCount();
+            gTraceAllocations = playing && played + 1 > kWarmUpFrames;
             going = session.step();
+            gTraceAllocations = false;
             if (playing && ++played > kWarmUpFrames) {
+                const int64_t made = allocationCount() - before;
                 ++frames;
-                allocations += allocationCount() - before;
+                allocations += made;
+                worstFrame = std::max(worstFrame, made);
             }
             afterStep();
         }

@@ -30,6 +30,11 @@ namespace tw = engine::tween;
 ENGINE_REGISTER_COMPONENT(Gameplay, "Gameplay");
 
 namespace {
+uint64_t gRuns = 0;
+
+void RoomForOneMoreChild(engine::GameObject& parent) {
+    parent.reserveChildren(parent.children().size() + 1);
+}
 }  // namespace
 
 void Gameplay::visitFields(engine::FieldVisitor& v) {
@@ -65,6 +70,7 @@ void Gameplay::onCreate() {
             return;
         }
         Instance = this;
+        runNumber = ++gRuns;
         Analytics::Instance()->Init();
         Ads::Instance()->Init();
         if (auto missing = MissingReferences(); !missing.empty()) {
@@ -102,6 +108,19 @@ void Gameplay::onDestroy() {
 
 void Gameplay::onFrame() {
     stateManager.UpdateExecute();
+    KeepElementsAwakeAroundTheRunner();
+}
+
+void Gameplay::KeepElementsAwakeAroundTheRunner() {
+    // The camera sees as far as its far plane from where it is, and the runner looks a few
+    // seconds ahead at most: beyond both, nothing is drawn, touched or read.
+    constexpr float kLeastRadius = 100.f;
+    const engine::Camera* camera = mainCamera.get();
+    if (!level || !character || !camera) return;
+    const engine::Vec3 runner = character->transform().position();
+    const float seen =
+        camera->farClipPlane + glm::distance(camera->transform().position(), runner);
+    level->KeepAwakeAround(runner, std::max(seen, kLeastRadius));
 }
 
 bool Gameplay::IsPlaying() const {
@@ -161,6 +180,17 @@ void Gameplay::Init() {
     character->transform().setPosition(
         part->GetPointAtTime(GameConstanst::StartPosition / part->Length()));
     cameraController->ChaseImmediate(character->FlowCamera());
+    KeepElementsAwakeAroundTheRunner();
+    // Room for what the finish moves in play: the finish point out beside the run, the
+    // runner onto the stage, the finish camera onto her head.
+    if (engine::Transform* up = transform().parent())
+        RoomForOneMoreChild(up->gameObject());
+    else if (engine::Scene* scene = gameObject().scene())
+        scene->reserveRoots(scene->roots().size() + 1);
+    if (finishStage) RoomForOneMoreChild(finishStage->gameObject());
+    RoomForOneMoreChild(*character->Head());
+    // Pickups, hits, the HUD and the finish start short tweens of their own.
+    tw::reserve(256);
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;
@@ -257,13 +287,13 @@ void Gameplay::Land() {
     body.setParent(&finishStage->transform(), true);
     float duration = distance / Speed;
 
-    engine::Ref<Gameplay> self(this);
-    tw::moveLocal(body, {0.f, 0.f, 0.f}, duration).setEase(tw::Ease::Linear).onComplete([self] {
-        if (self) self->LandingReached();
-    });
-    engine::Engine::current().delayedCall(duration * 0.5f, true, [self] {
-        if (self) self->LandingHalfway();
-    });
+    // The landing's end reaches the run only while it lasts: it is known by its number,
+    // which makes a call that carries nothing to allocate.
+    tw::moveLocal(body, {0.f, 0.f, 0.f}, duration).setEase(tw::Ease::Linear).onComplete(
+        [run = runNumber] {
+            if (Instance && Instance->runNumber == run) Instance->LandingReached();
+        });
+    invokeRealtime(duration * 0.5f, [this] { LandingHalfway(); });
 }
 
 void Gameplay::LandingReached() {

@@ -89,6 +89,8 @@ protected:
 
 private:
     void PlaceFinishStage();
+    /// Lets the level's moving elements sleep beyond what the camera can see of the run.
+    void KeepElementsAwakeAroundTheRunner();
     void LandingReached();
     void LandingHalfway();
 
@@ -97,4 +99,6 @@ private:
 
     bool finished = false;
     std::string setupProblem;
+    /// Tells this run from those before and after it, for calls that outlive nothing of it.
+    uint64_t runNumber = 0;
 };

@@ -78,6 +78,7 @@ void Level::Init(int finishLine) {
     }
     iPath = 0;
     for (size_t i = 0; i < levelParts.size(); ++i) levelParts[i]->SetActiveEnvironment(i < 2);
+    awakeZone.Gather(gameObject());
 }
 
 void Level::ValidateLevelPart() {

@@ -5,6 +5,7 @@
 
 #include "base/game_constanst.h"
 #include "core/level_part.h"
+#include "elements/awake_zone.h"
 #include "track/environment.h"
 
 #include <vector>
@@ -36,6 +37,12 @@ public:
     void ManualInit() { ValidateLevelPart(); }
     void RefreshEnvironment();
     void RandomTheme();
+    /// Keeps the level's moving elements awake within `radius` of `centre` and lets those
+    /// beyond sleep (until then, after Init, all of them move).
+    void KeepAwakeAround(const engine::Vec3& centre, float radius) {
+        awakeZone.Update(centre, radius);
+    }
+    const AwakeZone& Awake() const { return awakeZone; }
 
     LevelPart* CurrentPart() const;
     float TravelDistance() const { return travelDistance; }
@@ -57,4 +64,5 @@ private:
     void StartApproachFog();
     float length = 0.f;
     std::string problem;
+    AwakeZone awakeZone;
 };

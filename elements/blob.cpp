@@ -82,6 +82,12 @@ void Blob::Init() {
             {DECREASE_ANIMATION_TAG, decreaseAnimation.get()}};
         for (const auto& [tag, templ] : effects)
             if (templ) pool->Init(tag, *templ, kPoolSize);
+        // Each copy is dressed once now, so that its renderer's materials are made before
+        // play; it is dressed again whenever it is shown.
+        for (const char* tag : {EXPLODE_FX_TAG, SPLAT_FX_TAG})
+            if (auto copies = pool->pooledDict.find(std::string_view(tag)); copies != pool->pooledDict.end())
+                for (const auto& copy : copies->second)
+                    if (copy) Dress(*copy, tag);
     }
     // A few hits' worth, so that a hit during play allocates nothing.
     splats_.reserve(16);

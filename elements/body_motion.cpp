@@ -186,7 +186,10 @@ void MotionRig::CollectParts(engine::GameObject& object) {
 }
 
 void MotionRig::PoseParts() {
+    // The motion goes on every frame, so that a frame drawn later shows it as it is then;
+    // the poses it gives only matter to a frame that is drawn.
     Follow(engine::time().deltaTime());
+    if (!engine::Engine::current().framesDrawn()) return;
     const Waves waves = wavesOf(motion);
     for (const auto& ref : parts_) {
         engine::BodyPart* part = ref.get();

@@ -39,7 +39,8 @@ void FollowPet(BodyMotion& motion, bool walking, bool barking, float dt);
 engine::BodyPose PoseOf(const BodyMotion& motion, const engine::BodyPart& part);
 
 /// Moves the body parts below it, those there when it is enabled (the parts of another rig's
-/// model inside its own are that rig's).
+/// model inside its own are that rig's). Its motion follows the model every frame; the parts
+/// are posed only in frames that are drawn.
 class MotionRig : public engine::Component {
 public:
     BodyMotion motion;

@@ -2,6 +2,16 @@
 
 ENGINE_REGISTER_COMPONENT(CoolPool, "CoolPool");
 
+namespace {
+// More effects waiting to be hidden at once than a run shows.
+constexpr size_t kDespawnSlots = 64;
+}  // namespace
+
+void CoolPool::onCreate() {
+    pendingDespawns.reserve(kDespawnSlots);
+    freeDespawnSlots.reserve(kDespawnSlots);
+}
+
 void CoolPool::Init(const std::string& tag, const engine::GameObject& objectToPool, int size) {
     auto& list = pooledDict[tag];
     std::erase_if(list, [](const auto& o) { return !o; });
@@ -11,6 +21,8 @@ void CoolPool::Init(const std::string& tag, const engine::GameObject& objectToPo
         copy->setActive(false);
         list.emplace_back(copy);
     }
+    // The copies take no room from the effects still to be parked in play.
+    gameObject().reserveChildren(gameObject().children().size() + parkingRoom);
 }
 
 engine::GameObject* CoolPool::Spawn(std::string_view tag) {
@@ -36,10 +48,27 @@ void CoolPool::Despawn(std::string_view tag, engine::GameObject* objectToDespawn
         objectToDespawn->setActive(false);
         return;
     }
-    engine::Ref<engine::GameObject> target(objectToDespawn);
-    invoke({}, delay, [target] {
-        if (target) target->setActive(false);
-    });
+    uint32_t slot;
+    if (!freeDespawnSlots.empty()) {
+        slot = freeDespawnSlots.back();
+        freeDespawnSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(pendingDespawns.size());
+        pendingDespawns.emplace_back();
+    }
+    PendingDespawn& pending = pendingDespawns[slot];
+    pending.target = objectToDespawn;
+    const uint32_t generation = ++pending.generation;
+    invoke({}, delay, [this, slot, generation] { DespawnDue(slot, generation); });
+}
+
+void CoolPool::DespawnDue(uint32_t slot, uint32_t generation) {
+    PendingDespawn& pending = pendingDespawns[slot];
+    if (pending.generation != generation) return;
+    if (pending.target) pending.target->setActive(false);
+    pending.target = nullptr;
+    ++pending.generation;
+    freeDespawnSlots.push_back(slot);
 }
 
 void CoolPool::Clear() {
@@ -50,6 +79,8 @@ void CoolPool::Clear() {
                 parked.push_back(o);
             }
     pooledDict.clear();
+    // What is cleared takes no room from the effects still to be parked in play.
+    parked.reserve(parked.size() + parkingRoom);
 }
 
 void CoolPool::Park(engine::GameObject& effect) {
@@ -58,6 +89,7 @@ void CoolPool::Park(engine::GameObject& effect) {
 }
 
 void CoolPool::ReserveParking(size_t count) {
+    parkingRoom = count;
     parked.reserve(parked.size() + count);
     gameObject().reserveChildren(gameObject().children().size() + count);
 }

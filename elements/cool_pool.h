@@ -34,6 +34,20 @@ public:
     void ReleaseParked();
     size_t ParkedCount() const { return parked.size(); }
 
+protected:
+    void onCreate() override;
+
 private:
+    /// An object to hide once its delay is over; the delayed call names its slot, so that the
+    /// call itself carries nothing that must be allocated.
+    struct PendingDespawn {
+        engine::Ref<engine::GameObject> target;
+        uint32_t generation = 0;
+    };
+    void DespawnDue(uint32_t slot, uint32_t generation);
+
     std::vector<engine::Ref<engine::GameObject>> parked;
+    size_t parkingRoom = 0;  // what ReserveParking asked to keep free
+    std::vector<PendingDespawn> pendingDespawns;
+    std::vector<uint32_t> freeDespawnSlots;
 };

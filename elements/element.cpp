@@ -58,10 +58,18 @@ std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object) {
     return object.getComponentsInChildren<engine::Collider>(false);
 }
 
+namespace {
+// Gathered first, as switching a shape off runs its callbacks; the list is kept, and made
+// with room before play, so that a pickup during play allocates nothing.
+std::vector<engine::Collider*> gShapesToSwitchOff = [] {
+    std::vector<engine::Collider*> v;
+    v.reserve(64);
+    return v;
+}();
+}  // namespace
+
 void DisableContactShapes(const engine::GameObject& object) {
-    // Gathered first, as switching a shape off runs its callbacks; the list is kept so that
-    // a pickup during play allocates nothing.
-    static std::vector<engine::Collider*> shapes;
+    std::vector<engine::Collider*>& shapes = gShapesToSwitchOff;
     shapes.clear();
     object.walk(
         [](engine::GameObject& o) {

@@ -42,6 +42,11 @@ public:
     virtual void Init() = 0;
     /// The player touched the element.
     virtual void OnHit(IPlayerCollider* collider) = 0;
+    /// Whether it keeps moving on its own (a loop of its parts): far from the runner such an
+    /// element sleeps.
+    virtual bool MovesOnItsOwn() const { return false; }
+    /// Sends its own motion to sleep or wakes it; woken, it is where its loop stands by then.
+    virtual void SetAwake(bool) {}
 
     void visitFields(engine::FieldVisitor& v) override { v.field("position", position); }
 

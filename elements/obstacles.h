@@ -38,6 +38,8 @@ public:
 
     void Init() override;
     void OnHit(IPlayerCollider* collider) override;
+    bool MovesOnItsOwn() const override { return mySequence.active(); }
+    void SetAwake(bool awake) override { mySequence.setAsleep(!awake); }
     void ManualValidate() override;
     void visitFields(engine::FieldVisitor& v) override;
 };
@@ -54,6 +56,8 @@ public:
 
     void Init() override;
     void OnHit(IPlayerCollider* collider) override;
+    bool MovesOnItsOwn() const override { return mySequence.active(); }
+    void SetAwake(bool awake) override { mySequence.setAsleep(!awake); }
     void visitFields(engine::FieldVisitor& v) override;
 };
 

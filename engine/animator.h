@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 
-#include <map>
-#include <string>
+#include <array>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,8 +13,12 @@ namespace engine {
 
 class Animator : public Component {
 public:
-    void setFloat(std::string_view name, float value) { slot(floats_, name) = value; }
-    void setBool(std::string_view name, bool value) { slot(bools_, name) = value; }
+    Animator();
+
+    void setFloat(std::string_view name, float value) { slot(Kind::Float, name).value = value; }
+    void setBool(std::string_view name, bool value) {
+        slot(Kind::Bool, name).value = value ? 1.f : 0.f;
+    }
     void setTrigger(std::string_view name);
     void resetTrigger(std::string_view name);
     void setLayerWeight(int layer, float weight);
@@ -30,19 +34,27 @@ public:
     /// Triggers are consumed at the end of the frame.
     void onLateFrame() override;
 
-private:
-    // Names are made once: setting a known parameter again must not allocate in play.
-    template <class T>
-    static T& slot(std::map<std::string, T, std::less<>>& map, std::string_view name) {
-        auto it = map.find(name);
-        if (it == map.end()) it = map.emplace(std::string(name), T{}).first;
-        return it->second;
-    }
+protected:
+    void onCreate() override;
 
-    std::map<std::string, float, std::less<>> floats_;
-    std::map<std::string, bool, std::less<>> bools_;
-    // A trigger keeps its entry once seen (the history points at its name); false is unset.
-    std::map<std::string, bool, std::less<>> triggers_;
+private:
+    enum class Kind : uint8_t { Float, Bool, Trigger };
+    struct Parameter {
+        std::string_view name;  // kept in names_ (or spilled_), where it stays put
+        Kind kind = Kind::Float;
+        float value = 0.f;  // a bool or trigger: 1 set, 0 not
+    };
+
+    const Parameter* find(Kind kind, std::string_view name) const;
+    Parameter& slot(Kind kind, std::string_view name);
+    std::string_view keep(std::string_view name);
+
+    // Room made at the start for the parameters a character has and their names: setting one
+    // for the first time in play allocates nothing.
+    std::vector<Parameter> parameters_;
+    std::array<char, 256> names_{};
+    size_t namesUsed_ = 0;
+    std::vector<std::unique_ptr<char[]>> spilled_;  // names beyond that room
     std::vector<float> layers_;
     std::vector<std::string_view> history_;
 };

@@ -1,5 +1,6 @@
 #include "engine/contacts.h"
 
+#include "engine/block_pool.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
 #include "engine/guard.h"
@@ -28,6 +29,17 @@ constexpr int kSettleSteps = 50;
 // The tree of still shapes is rebuilt once this many (or a quarter of them) came in.
 constexpr int kRebalanceInserts = 64;
 constexpr int kBottomUpLeaves = 8;
+
+// Bullet's trees allocate nodes for a shape that comes into a tree and free them when it
+// leaves, and a shape of another kind is made when a slot is reused: from the block pool, all
+// that goes on in play without the system allocator once the pool has grown.
+void useBlockPool() {
+    static const bool pointed = [] {
+        btAlignedAllocSetCustom(&block_pool::allocate, &block_pool::release);
+        return true;
+    }();
+    (void)pointed;
+}
 
 btVector3 toBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -325,6 +337,9 @@ struct ContactWorld::Impl {
         Collect collect(candidates);
         still.collideTVNoStackAlloc(still.m_root, volume, stack, collect);
         moving.collideTVNoStackAlloc(moving.m_root, volume, stack, collect);
+        // In the order the shapes came in, not the order the trees happen to hold them in:
+        // contacts that start in the same step are told alike however the trees were built.
+        std::sort(candidates.begin(), candidates.end());
         for (uint32_t other : candidates) {
             if (other == slot) continue;
             Body& b = *bodies[other];
@@ -393,7 +408,10 @@ struct ContactWorld::Impl {
     }
 };
 
-ContactWorld::ContactWorld() : impl_(std::make_unique<Impl>()) {}
+ContactWorld::ContactWorld() {
+    useBlockPool();
+    impl_ = std::make_unique<Impl>();
+}
 
 ContactWorld::~ContactWorld() = default;
 
@@ -427,8 +445,10 @@ void ContactWorld::add(Collider& shape) {
     } else {
         slot = static_cast<uint32_t>(m.bodies.size());
         m.bodies.push_back(std::make_unique<Impl::Body>());
-        // Room for its partners now, so that a first touch during play allocates nothing.
+        // Room for its partners now, so that a first touch during play allocates nothing,
+        // and for its slot among the free ones, so that switching it off allocates nothing.
         m.bodies.back()->touching.reserve(4);
+        if (m.freeSlots.capacity() < m.bodies.size()) m.freeSlots.reserve(m.bodies.capacity());
     }
     Impl::Body& b = *m.bodies[slot];
     b.collider = &shape;

@@ -2,6 +2,7 @@
 
 #include "engine/guard.h"
 #include "engine/log.h"
+#include "engine/tween/tween_system.h"
 
 #include <algorithm>
 #include <cassert>
@@ -119,9 +120,12 @@ Engine::Engine(Services services, EngineOptions options)
       random_(options.seed) {
     assert(!gCurrentEngine && "one engine at a time");
     gCurrentEngine = this;
+    framesDrawn_ = static_cast<bool>(services_.present);
     // Through the resource locator, which refuses a link that leads out of the content.
     if (auto text = resources_.readText("Settings", ".json"))
         app_.loadText(*text, (options.contentRoot / "Settings.json").string());
+    // Made now rather than by the first tween, which may come in the middle of play.
+    tween::detail::TweenSystem::current();
 }
 
 Engine::~Engine() {

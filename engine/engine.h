@@ -118,6 +118,12 @@ public:
     /// Delayed call that nobody owns, on game or real time.
     void delayedCall(float seconds, bool realtime, std::function<void()> fn);
 
+    /// Whether the frames are drawn: in a window or a page (a backend that presents them),
+    /// or while pictures are taken. What only shows in a drawn frame, such as the poses of
+    /// body parts, is not worked out otherwise.
+    bool framesDrawn() const { return framesDrawn_; }
+    void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+
 private:
     struct Hook {
         int id;
@@ -145,6 +151,7 @@ private:
     bool stepping_ = false;
     bool quitAsked_ = false;
     bool quit_ = false;
+    bool framesDrawn_ = false;
 };
 
 /// Short forms for game code.

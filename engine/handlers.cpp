@@ -4,6 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/guard.h"
 
+#include <algorithm>
+#include <array>
 namespace engine {
 
 namespace {
@@ -43,24 +45,72 @@ void HandlerBinding::visitFields(FieldVisitor& v) {
     v.field("handler", handler);
 }
 
+void HandlerList::add(Listener listener) {
+    (invoking_ ? pending_ : listeners_).push_back(std::move(listener));
+}
+
 void HandlerList::addListener(std::function<void()> fn) {
-    listeners_.push_back([fn = std::move(fn)](float) { fn(); });
+    add({std::move(fn), {}});
 }
 
 void HandlerList::addListener(std::function<void(float)> fn) {
-    listeners_.push_back(std::move(fn));
+    add({{}, std::move(fn)});
 }
 
-void HandlerList::invoke(float value) const {
-    // Copies: a handler may rebind, clear or destroy this very list.
-    std::vector<HandlerBinding> bound = bindings;
-    std::vector<std::function<void(float)>> listeners = listeners_;
-    for (const HandlerBinding& b : bound) {
-        GameObject* target = b.target.get();
-        if (!target || target->destroyPending()) continue;
-        guarded(b.handler, [&] { callHandler(*target, b.handler, value); });
+void HandlerList::removeAllListeners() {
+    pending_.clear();
+    if (invoking_)
+        clearAsked_ = true;
+    else
+        listeners_.clear();
+}
+
+namespace {
+/// A binding's handler name, held while its handler runs (which may rebind the list).
+class HeldName {
+public:
+    explicit HeldName(const std::string& name) {
+        if (name.size() <= room_.size()) {
+            std::copy(name.begin(), name.end(), room_.begin());
+            view_ = {room_.data(), name.size()};
+        } else {
+            long_ = name;
+            view_ = long_;
+        }
     }
-    for (const auto& fn : listeners) guarded("Event listener", [&] { fn(value); });
+    std::string_view view() const { return view_; }
+
+private:
+    std::array<char, 64> room_;
+    std::string long_;
+    std::string_view view_;
+};
+}  // namespace
+
+void HandlerList::invoke(float value) const {
+    ++invoking_;
+    // By index, re-reading the list: a handler may rebind or destroy it.
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const Ref<GameObject> held = bindings[i].target;
+        GameObject* target = held.get();
+        if (!target || target->destroyPending()) continue;
+        const HeldName name(bindings[i].handler);
+        guarded(name.view(), [&] { callHandler(*target, name.view(), value); });
+    }
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        const Listener& l = listeners_[i];
+        guarded("Event listener", [&] {
+            if (l.plain)
+                l.plain();
+            else if (l.withValue)
+                l.withValue(value);
+        });
+    }
+    if (--invoking_ > 0) return;
+    if (clearAsked_) listeners_.clear();
+    clearAsked_ = false;
+    for (Listener& l : pending_) listeners_.push_back(std::move(l));
+    pending_.clear();
 }
 
 bool callHandler(GameObject& target, std::string_view name, float value) {

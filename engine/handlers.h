@@ -49,13 +49,25 @@ public:
 
     void addListener(std::function<void()> fn);
     void addListener(std::function<void(float)> fn);
-    void removeAllListeners() { listeners_.clear(); }
+    void removeAllListeners();
     /// Calls every binding and listener; a failing one is logged and the rest still run.
-    /// Survives handlers that change the list or destroy its owner.
+    /// Survives handlers that change the list or destroy its owner: listeners added or
+    /// removed meanwhile count from the next call on.
     void invoke(float value = 0.f) const;
 
 private:
-    std::vector<std::function<void(float)>> listeners_;
+    struct Listener {
+        std::function<void()> plain;
+        std::function<void(float)> withValue;
+    };
+    void add(Listener listener);
+
+    // Listeners are called where they stand (no copies, so a click allocates nothing); what
+    // changes them during a call waits in `pending_` until the call is over.
+    mutable std::vector<Listener> listeners_;
+    mutable std::vector<Listener> pending_;
+    mutable bool clearAsked_ = false;
+    mutable int invoking_ = 0;
 };
 
 /// Calls the handler `name` of the first component of `target` that lists one; false (and a

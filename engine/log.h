@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,17 +22,26 @@ struct Entry {
 
 void write(Level level, std::string_view text);
 
+/// Formats into a buffer on the stack, so that logging a line of usual length (a state
+/// change in play) allocates nothing.
+template <class... Args>
+void writeFormatted(Level level, fmt::format_string<Args...> f, Args&&... args) {
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), f, std::forward<Args>(args)...);
+    write(level, std::string_view(text.data(), text.size()));
+}
+
 template <class... Args>
 void info(fmt::format_string<Args...> f, Args&&... args) {
-    write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+    writeFormatted(Level::Info, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void warn(fmt::format_string<Args...> f, Args&&... args) {
-    write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
+    writeFormatted(Level::Warning, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void error(fmt::format_string<Args...> f, Args&&... args) {
-    write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+    writeFormatted(Level::Error, f, std::forward<Args>(args)...);
 }
 
 /// Records every message while it lives (thread-safe).

@@ -12,9 +12,11 @@
 // number) resumes in the next frame, like nextFrame(), never in the frame it began in, so a
 // routine that waits in a loop cannot hold a frame up.
 
+#include "engine/block_pool.h"
 #include "engine/coroutine.h"
 
 #include <cstdint>
+#include <new>
 #include <functional>
 #include <utility>
 
@@ -37,6 +39,14 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // A routine's frame is one of a few sizes, made and gone as the game plays: from the
+        // block pool, starting one in play allocates nothing once one like it has run.
+        static void* operator new(size_t bytes) {
+            if (void* p = block_pool::allocate(bytes)) return p;
+            throw std::bad_alloc();
+        }
+        static void operator delete(void* p) { block_pool::release(p); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -28,6 +28,8 @@ public:
     World& world() const { return world_; }
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    /// Room for this many roots, for roots that come in play.
+    void reserveRoots(size_t n) { roots_.reserve(n); }
     /// Root object by name, then "/"-separated names below it.
     GameObject* find(std::string_view path) const;
 

@@ -19,6 +19,22 @@ void Routine::promise_type::unhandled_exception() {
     log::error("Routine failed: {}", currentFailure());
 }
 
+Scheduler::Scheduler(const Time& time) : time_(time) {
+    // Room for what a run keeps going at once, so that play does not grow the lists.
+    routines_.reserve(64);
+    calls_.reserve(64);
+    dueScratch_.reserve(64);
+}
+
+Scheduler::CallName::CallName(std::string_view name, Scheduler& scheduler) {
+    if (name.size() <= inline_.size()) {
+        name.copy(inline_.data(), name.size());
+        size_ = static_cast<uint8_t>(name.size());
+    } else {
+        interned_ = scheduler.intern(name);
+    }
+}
+
 Scheduler::~Scheduler() {
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
@@ -114,7 +130,7 @@ void Scheduler::invoke(Component* owner, std::string_view name, double delay, bo
                        std::function<void()> fn) {
     CallEntry e;
     e.owner = owner;
-    e.name = intern(name);
+    e.name = CallName(name, *this);
     e.realtime = realtime;
     e.due = (realtime ? time_.realtimeSinceStartup() : time_.time()) + std::max(delay, 0.0);
     e.seq = nextSeq_++;
@@ -131,7 +147,7 @@ std::string_view Scheduler::intern(std::string_view name) {
 
 void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
     for (auto& e : calls_)
-        if (!e.cancelled && e.owner == owner && e.name == name) {
+        if (!e.cancelled && e.owner == owner && e.name.view() == name) {
             e.cancelled = true;
             callsDirty_ = true;
         }
@@ -139,7 +155,7 @@ void Scheduler::cancelInvoke(const Component* owner, std::string_view name) {
 
 bool Scheduler::isInvoking(const Component* owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const CallEntry& e) {
-        return !e.cancelled && e.owner == owner && e.name == name;
+        return !e.cancelled && e.owner == owner && e.name.view() == name;
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/routine.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -17,7 +18,7 @@ class Time;
 
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -50,9 +51,21 @@ private:
         bool running = false;
         bool stopped = false;
     };
+    /// A call's name: a short one is kept in the entry itself, a long one points into names_.
+    class CallName {
+    public:
+        CallName() = default;
+        CallName(std::string_view name, Scheduler& scheduler);
+        std::string_view view() const { return interned_.empty() ? std::string_view(inline_.data(), size_) : interned_; }
+
+    private:
+        std::array<char, 31> inline_{};
+        uint8_t size_ = 0;
+        std::string_view interned_;
+    };
     struct CallEntry {
         Component* owner = nullptr;
-        std::string_view name;  // points into names_
+        CallName name;
         double due = 0.0;
         bool realtime = false;
         uint64_t seq = 0;
@@ -69,7 +82,7 @@ private:
     const Time& time_;
     std::vector<RoutineEntry> routines_;
     std::vector<CallEntry> calls_;
-    // Every call name ever used, made once so scheduling a known name again does not allocate.
+    // Every long call name ever used, made once so scheduling it again does not allocate.
     std::set<std::string, std::less<>> names_;
     std::vector<size_t> dueScratch_;
     uint64_t nextId_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/world.h"
 
+#include "engine/block_pool.h"
 #include "engine/copy_fields.h"
 #include "engine/guard.h"
 #include "engine/log.h"
@@ -28,6 +29,7 @@ World::World(const Time& time, Scheduler& scheduler, Resources& resources)
     survive_->loaded_ = true;
     for (auto& l : lists_) l.reserve(256);
     pendingStart_.reserve(256);
+    sceneOps_.reserve(8);
 }
 
 World::~World() {
@@ -545,20 +547,26 @@ void World::removeSceneLoadedListener(int id) {
         if (lid == id) fn = nullptr;
 }
 
+std::shared_ptr<AsyncOperation> World::newOperation() {
+    // A screen opened in play (the result at the finish) asks for one: from the block pool,
+    // it allocates nothing once one has come and gone.
+    return std::allocate_shared<AsyncOperation>(block_pool::Allocator<AsyncOperation>());
+}
+
 std::shared_ptr<AsyncOperation> World::loadScene(std::string_view name, LoadMode mode) {
-    auto op = std::make_shared<AsyncOperation>();
+    auto op = newOperation();
     sceneOps_.push_back({SceneOp::Load, std::string(name), mode, 0, syncDueFrame(), op});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> World::loadSceneAsync(std::string_view name, LoadMode mode) {
-    auto op = std::make_shared<AsyncOperation>();
+    auto op = newOperation();
     sceneOps_.push_back({SceneOp::Load, std::string(name), mode, 0, syncDueFrame() + 1, op});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> World::unloadSceneAsync(Scene& scene) {
-    auto op = std::make_shared<AsyncOperation>();
+    auto op = newOperation();
     sceneOps_.push_back({SceneOp::Unload, scene.name(), LoadMode::Additive, scene.handle(),
                          syncDueFrame() + 1, op});
     return op;

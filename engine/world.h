@@ -136,6 +136,7 @@ private:
     void releaseGone();
     /// Every component of the live scenes that is enabled (or, else, created).
     std::vector<Ref<Component>> liveComponents(bool enabledOnly) const;
+    static std::shared_ptr<AsyncOperation> newOperation();
     void runLoad(const SceneOp& op);
     void runUnload(Scene& scene);
     void setSceneRecursive(GameObject& o, Scene* scene);

@@ -70,7 +70,7 @@ void Profile::CreateNewSkinProgress() {
 }
 
 void Profile::SaveData() {
-    engine::Engine::current().store().setString(SAVE_NAME, data.ToJson());
+    engine::Engine::current().store().setString(SAVE_NAME, writer_.Write(data));
 }
 
 void Profile::LoadData() {

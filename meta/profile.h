@@ -54,4 +54,5 @@ protected:
 
 private:
     int saveHook_ = 0;
+    UserDataWriter writer_;
 };

@@ -24,10 +24,31 @@ void setSwitch(std::string_view key, bool on) {
     store().setInt(key, on ? 1 : 0);
 }
 
+/// A value read from the store, kept while the store's revision of its key stays the same.
+template <class T>
+struct Kept {
+    const engine::KeyValueStore* store = nullptr;
+    uint64_t revision = 0;
+    T value{};
+};
+
+template <class T, class Read>
+T kept(Kept<T>& k, std::string_view key, Read&& read) {
+    engine::KeyValueStore& s = store();
+    const uint64_t revision = s.revision(key);
+    if (revision == 0 || revision != k.revision || &s != k.store) k = {&s, revision, read(s, key)};
+    return k.value;
+}
+
+// Every sound reads these two.
+Kept<float> gSoundVolume;
+Kept<bool> gSoundOn;
+
 }  // namespace
 
 float Settings::soundVolume() {
-    return store().getFloat("soundVolume", 1.f);
+    return kept(gSoundVolume, "soundVolume",
+                [](engine::KeyValueStore& s, std::string_view key) { return s.getFloat(key, 1.f); });
 }
 void Settings::soundVolume(float value) {
     store().setFloat("soundVolume", value);
@@ -73,7 +94,8 @@ void Settings::isCCPA_GDPR(bool value) {
 }
 
 bool UserSettings::SoundOn() const {
-    return getSwitch("SoundOn");
+    return kept(gSoundOn, "SoundOn",
+                [](engine::KeyValueStore&, std::string_view key) { return getSwitch(key); });
 }
 void UserSettings::SoundOn(bool value) {
     setSwitch("SoundOn", value);

@@ -1,7 +1,9 @@
 #pragma once
 // The player's settings: single keys of the key-value store, read and written on every
-// access with no cache. "Inverted" switches store 0 when the feature is on. The music
-// follows a new music volume or "MusicOn" as soon as it is stored.
+// access, except the sound volume and "SoundOn", which every sound reads: those are kept in
+// memory for as long as the store says their keys are unchanged, however they were written.
+// "Inverted" switches store 0 when the feature is on. The music follows a new music volume or
+// "MusicOn" as soon as it is stored.
 
 #include "base/singleton.h"
 

@@ -6,19 +6,53 @@ namespace {
 constexpr const char* kContext = "Profile record";
 }  // namespace
 
+namespace {
+using Json = nlohmann::ordered_json;
+using TextOut = nlohmann::detail::output_string_adapter<char, std::string>;
+
+/// Puts `value` into the string member `j` in place, keeping the room the string has.
+void putText(Json& j, const std::string& value) {
+    if (!j.is_string()) j = std::string();
+    j.get_ref<std::string&>() = value;
+}
+}  // namespace
+
+/// The record as a JSON value whose members stay in place between writes, and the serializer
+/// that writes it into the kept text (as dump does, bad UTF-8 replaced).
+struct UserDataWriter::Kept {
+    Json record;
+    std::string text;
+    nlohmann::detail::serializer<Json> serializer{std::make_shared<TextOut>(text), ' ',
+                                                  nlohmann::detail::error_handler_t::replace};
+};
+
+UserDataWriter::UserDataWriter() : kept_(std::make_unique<Kept>()) {}
+
+UserDataWriter::~UserDataWriter() = default;
+
+std::string_view UserDataWriter::Write(const UserData& d) {
+    Json& j = kept_->record;
+    j["vip"] = d.vip;
+    j["firstOpen"] = d.firstOpen;
+    j["rateShowed"] = d.rateShowed;
+    j["coins"] = d.coins;
+    j["level"] = d.level;
+    putText(j["currentSkin"], d.currentSkin);
+    Json& owned = j["ownedSkins"];
+    if (!owned.is_array()) owned = Json::array();
+    auto& skins = owned.get_ref<Json::array_t&>();
+    skins.resize(d.ownedSkins.size());
+    for (size_t i = 0; i < skins.size(); ++i) putText(skins[i], d.ownedSkins[i]);
+    j["skinProgress"] = d.skinProgress;
+    j["unlockSkinIndex"] = d.unlockSkinIndex;
+    j["keyAmount"] = d.keyAmount;
+    kept_->text.clear();
+    kept_->serializer.dump(j, false, false, 0);
+    return kept_->text;
+}
+
 std::string UserData::ToJson() const {
-    nlohmann::ordered_json j;
-    j["vip"] = vip;
-    j["firstOpen"] = firstOpen;
-    j["rateShowed"] = rateShowed;
-    j["coins"] = coins;
-    j["level"] = level;
-    j["currentSkin"] = currentSkin;
-    j["ownedSkins"] = ownedSkins;
-    j["skinProgress"] = skinProgress;
-    j["unlockSkinIndex"] = unlockSkinIndex;
-    j["keyAmount"] = keyAmount;
-    return engine::safe_json::dump(j);
+    return std::string(UserDataWriter().Write(*this));
 }
 
 std::optional<UserData> UserData::FromJson(std::string_view text, bool* complete) {

@@ -38,12 +38,19 @@ struct Node {
     /// Has been stepped or placed in a sequence: its timing is fixed.
     bool stepped = false;
     bool realtime = false;
+    /// Not stepped until woken (see TweenHandle::setAsleep).
+    bool asleep = false;
+    /// In the list of tweens the stage steps (or about to join it).
+    bool listed = false;
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     int loops = 1;  // -1 forever
     double delay = 0.0;
     double duration = 0.0;   // one loop; for a sequence, its timeline
-    double elapsed = 0.0;    // since creation, delay included
+    /// The clock (game or real, as the tween runs on) when it was made: the time since,
+    /// delay included, is that clock's advance.
+    double clockAtStart = 0.0;
+    uint32_t sleepIndex = 0;  // its place among the sleeping tweens
     double lastLocal = 0.0;  // time after the delay at the last render
     int lastIncrements = 0;
     NodeId parent;

@@ -84,7 +84,7 @@ bool TweenSystem::targetsAlive(NodeId id) {
     return true;
 }
 
-void TweenSystem::advance(NodeId id, float dt) {
+void TweenSystem::advance(NodeId id) {
     Node& n = node(id);
     // A sequence stops as soon as any target in it is gone, before its callbacks can run.
     if (!n.target.alive() || (n.isSequence && !targetsAlive(id))) {
@@ -92,9 +92,9 @@ void TweenSystem::advance(NodeId id, float dt) {
         return;
     }
     n.stepped = true;
-    n.elapsed += dt;
-    if (n.elapsed + kEps < n.delay) return;
-    double local = std::max(0.0, n.elapsed - n.delay);
+    const double elapsed = clock(n.realtime) - n.clockAtStart;
+    if (elapsed + kEps < n.delay) return;
+    double local = std::max(0.0, elapsed - n.delay);
     const bool finished = local + kEps >= spanOf(n);
     if (finished) local = spanOf(n);
     render(id, local, 0);

@@ -171,6 +171,11 @@ SequenceHandle& SequenceHandle::setRealtime(bool realtime) {
     return *this;
 }
 
+SequenceHandle& SequenceHandle::setAsleep(bool asleep) {
+    TweenHandle::setAsleep(asleep);
+    return *this;
+}
+
 SequenceHandle& SequenceHandle::onComplete(std::function<void()> fn) {
     TweenHandle::onComplete(std::move(fn));
     return *this;

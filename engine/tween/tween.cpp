@@ -91,8 +91,20 @@ TweenHandle& TweenHandle::setLoops(int loops, LoopType type) {
 }
 
 TweenHandle& TweenHandle::setRealtime(bool realtime) {
-    if (Node* n = timingOf(*this, "the clock")) n->realtime = realtime;
+    if (timingOf(*this, "the clock"))
+        TweenSystem::existing()->setRealtime(HandleAccess::id(*this), realtime);
     return *this;
+}
+
+TweenHandle& TweenHandle::setAsleep(bool asleep) {
+    if (timingOf(*this, "sleep"))
+        TweenSystem::existing()->setAsleep(HandleAccess::id(*this), asleep);
+    return *this;
+}
+
+bool TweenHandle::asleep() const {
+    const Node* n = live(*this);
+    return n && n->asleep;
 }
 
 TweenHandle& TweenHandle::onComplete(std::function<void()> fn) {
@@ -202,6 +214,10 @@ TweenHandle delayedCall(float delay, std::function<void()> fn, bool realtime) {
 SequenceHandle sequence() {
     TweenSystem& sys = TweenSystem::current();
     return HandleAccess::make<SequenceHandle>(sys.id(), sys.createSequence());
+}
+
+void reserve(size_t spare) {
+    TweenSystem::current().reserve(spare);
 }
 
 int killAll(const Object& target, bool complete) {

@@ -56,6 +56,12 @@ public:
     TweenHandle& setLoops(int loops, LoopType type = LoopType::Restart);
     /// Advance on real time, ignoring the time scale.
     TweenHandle& setRealtime(bool realtime = true);
+    /// A sleeping tween is not stepped: what it moves stays where it is and nothing is called.
+    /// Woken, it takes up its timeline where the time passed meanwhile has brought it, in one
+    /// step, as after one long frame: a loop wakes exactly as it would be had it run all along.
+    /// No effect on a tween inside a sequence.
+    TweenHandle& setAsleep(bool asleep = true);
+    bool asleep() const;
     /// After the last loop (for a tween inside a sequence: each time the timeline passes its
     /// end going forwards).
     TweenHandle& onComplete(std::function<void()> fn);
@@ -97,6 +103,7 @@ public:
     SequenceHandle& setDelay(float seconds);
     SequenceHandle& setLoops(int loops, LoopType type = LoopType::Restart);
     SequenceHandle& setRealtime(bool realtime = true);
+    SequenceHandle& setAsleep(bool asleep = true);
     SequenceHandle& onComplete(std::function<void()> fn);
     SequenceHandle& onUpdate(std::function<void()> fn);
 
@@ -131,6 +138,9 @@ TweenHandle value(float from, float to, float duration, std::function<void(float
 /// Calls `fn` once after `delay` seconds of game time (of real time with `realtime`).
 TweenHandle delayedCall(float delay, std::function<void()> fn, bool realtime = false);
 SequenceHandle sequence();
+/// Makes room for `spare` more tweens alive at once than there are now, so that starting
+/// them later (in play) allocates nothing.
+void reserve(size_t spare);
 /// Kills every tween of that object, the tweens of its transform and components included:
 /// pass the object, its transform or one of its components. Returns how many were killed.
 int killAll(const Object& target, bool complete = false);

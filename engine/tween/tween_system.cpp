@@ -14,6 +14,8 @@ std::unique_ptr<TweenSystem> gSystem;
 uint32_t gLastSystemId = 0;
 
 constexpr size_t kReserved = 1024;
+// Sleeping tweens looked at per stage for objects that are gone.
+constexpr size_t kSleepersSweptPerStep = 2;
 
 }  // namespace
 
@@ -23,6 +25,7 @@ TweenSystem::TweenSystem(const Time& time) : time_(time), id_(++gLastSystemId) {
     dead_.reserve(kReserved);
     scratch_.reserve(kReserved);
     free_.reserve(kReserved);
+    sleeping_.reserve(kReserved);
 }
 
 TweenSystem& TweenSystem::current() {
@@ -41,13 +44,22 @@ TweenSystem* TweenSystem::existing() {
     return gSystem.get();
 }
 
+void TweenSystem::addChunk() {
+    auto base = static_cast<uint32_t>(chunks_.size() * kChunk);
+    chunks_.push_back(std::make_unique<Chunk>());
+    capacity_ += kChunk;
+    for (std::vector<NodeId>* list : {&running_, &incoming_, &dead_, &scratch_, &sleeping_})
+        list->reserve(capacity_);
+    free_.reserve(capacity_);
+    for (uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
+}
+
+void TweenSystem::reserve(size_t spare) {
+    while (free_.size() < spare) addChunk();
+}
+
 NodeId TweenSystem::allocate() {
-    if (free_.empty()) {
-        auto base = static_cast<uint32_t>(chunks_.size() * kChunk);
-        chunks_.push_back(std::make_unique<Chunk>());
-        capacity_ += kChunk;
-        for (uint32_t i = kChunk; i-- > 0;) free_.push_back(base + i);
-    }
+    if (free_.empty()) addChunk();
     uint32_t index = free_.back();
     free_.pop_back();
     NodeId id{index, 0};
@@ -64,6 +76,10 @@ NodeId TweenSystem::create(Target target, Property property, double duration, Ea
     n.property = std::move(property);
     n.duration = duration;
     n.ease = ease;
+    // Made during the stage, it is first stepped by the next one: its time starts after this
+    // stage's step of the clock, as it does for one made later in the frame.
+    n.clockAtStart = gameClock_;
+    n.listed = true;
     (stepping_ ? incoming_ : running_).push_back(id);
     return id;
 }
@@ -89,6 +105,7 @@ NodeId TweenSystem::rootOf(NodeId id) {
 void TweenSystem::markDead(NodeId id) {
     Node* n = find(id);
     if (!n) return;
+    if (n->asleep) unlistSleeper(*n);
     n->dead = true;
     dead_.push_back(id);
     for (const Entry& e : n->entries)
@@ -128,19 +145,63 @@ int TweenSystem::killAll(const Object& target, bool complete) {
     return killed;
 }
 
+void TweenSystem::setRealtime(NodeId id, bool realtime) {
+    Node* n = find(id);
+    if (!n || n->realtime == realtime) return;
+    n->clockAtStart = clock(realtime) - (clock(n->realtime) - n->clockAtStart);
+    n->realtime = realtime;
+}
+
+void TweenSystem::setAsleep(NodeId id, bool asleep) {
+    Node* n = find(id);
+    if (!n || n->parent.valid() || n->asleep == asleep) return;
+    n->asleep = asleep;
+    if (asleep) {
+        // It leaves the stepped list when the stage next tidies it.
+        n->sleepIndex = static_cast<uint32_t>(sleeping_.size());
+        sleeping_.push_back(id);
+        return;
+    }
+    unlistSleeper(*n);
+    if (!n->listed) {
+        n->listed = true;
+        (stepping_ ? incoming_ : running_).push_back(id);
+    }
+}
+
+void TweenSystem::unlistSleeper(Node& n) {
+    const uint32_t at = n.sleepIndex;
+    if (at >= sleeping_.size()) return;
+    const NodeId last = sleeping_.back();
+    sleeping_[at] = last;
+    node(last).sleepIndex = at;
+    sleeping_.pop_back();
+}
+
+void TweenSystem::sweepSleepers() {
+    for (size_t k = 0; k < kSleepersSweptPerStep && !sleeping_.empty(); ++k) {
+        if (sweepCursor_ >= sleeping_.size()) sweepCursor_ = 0;
+        const NodeId id = sleeping_[sweepCursor_++];
+        if (!targetsAlive(id)) markDead(id);
+    }
+}
+
 void TweenSystem::step() {
     stepping_ = true;
-    const float game = time_.deltaTime();
-    const float real = time_.unscaledDeltaTime();
+    gameClock_ += time_.deltaTime();
+    realClock_ += time_.unscaledDeltaTime();
     for (size_t i = 0; i < running_.size(); ++i) {
         NodeId id = running_[i];
         Node* n = find(id);
-        if (n && !n->parent.valid()) advance(id, n->realtime ? real : game);
+        if (n && !n->parent.valid() && !n->asleep) advance(id);
     }
+    sweepSleepers();
     stepping_ = false;
     auto gone = [this](NodeId id) {
         Node* n = find(id);
-        return !n || n->parent.valid();
+        if (n && !n->parent.valid() && !n->asleep) return false;
+        if (n) n->listed = false;
+        return true;
     };
     std::erase_if(running_, gone);
     for (NodeId id : incoming_)

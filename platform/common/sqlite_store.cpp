@@ -1,5 +1,6 @@
 #include "platform/common/sqlite_store.h"
 
+#include "engine/block_pool.h"
 #include "engine/log.h"
 #include "platform/common/store_file.h"
 
@@ -108,6 +109,25 @@ bool present(const std::filesystem::path& file) {
     return std::filesystem::exists(file, ec);
 }
 
+// SQLite allocates a few blocks for every statement it runs; from the engine's block pool the
+// same blocks serve every read and save once the first have been made. It can only be told
+// before it starts: a process that used SQLite before its first store keeps SQLite's own.
+void useBlockPool() {
+    static const bool asked = [] {
+        static const sqlite3_mem_methods methods{
+            [](int n) { return engine::block_pool::allocate(static_cast<size_t>(n)); },
+            [](void* p) { engine::block_pool::release(p); },
+            [](void* p, int n) { return engine::block_pool::reallocate(p, static_cast<size_t>(n)); },
+            [](void* p) { return static_cast<int>(engine::block_pool::usableSize(p)); },
+            [](int n) { return static_cast<int>(engine::block_pool::roundUp(static_cast<size_t>(n))); },
+            [](void*) { return SQLITE_OK; },
+            [](void*) {},
+            nullptr};
+        return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+    }();
+    (void)asked;
+}
+
 }  // namespace
 
 std::optional<std::string> SqliteStore::notTheGames(const std::filesystem::path& file) {
@@ -150,10 +170,12 @@ std::optional<std::string> SqliteStore::notTheGames(const std::filesystem::path&
 }
 
 SqliteStore::SqliteStore() {
+    useBlockPool();
     openInMemory();
 }
 
 SqliteStore::SqliteStore(const std::filesystem::path& file) : name_(file.string()) {
+    useBlockPool();
     std::string problem;
     OpenResult result = OpenResult::Unavailable;
     // A folder, a device, a file we may not read or another program's database is not a
@@ -190,6 +212,7 @@ SqliteStore::~SqliteStore() {
 SqliteStore::OpenResult SqliteStore::open(const std::string& target, bool onDisk,
                                           std::string& problem) {
     close();
+    revisions_.changedAll();
     int code =
         sqlite3_open_v2(target.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -339,21 +362,25 @@ std::string SqliteStore::getString(std::string_view key, std::string_view defaul
 }
 
 void SqliteStore::setInt(std::string_view key, int value) {
+    revisions_.changed(key);
     write(statements_.upsert, key, "write",
           [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
 }
 
 void SqliteStore::setFloat(std::string_view key, float value) {
+    revisions_.changed(key);
     write(statements_.upsert, key, "write",
           [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
 }
 
 void SqliteStore::setString(std::string_view key, std::string_view value) {
+    revisions_.changed(key);
     write(statements_.upsert, key, "write", [&](sqlite3_stmt* s) { bindText(s, 2, value); });
 }
 
 bool SqliteStore::copyKey(std::string_view from, std::string_view to) {
     if (!hasKey(from)) return false;
+    revisions_.changed(to);
     return write(statements_.copy, from, "copy", [&](sqlite3_stmt* s) { bindText(s, 2, to); });
 }
 
@@ -367,10 +394,12 @@ bool SqliteStore::sameValue(std::string_view a, std::string_view b) {
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
+    revisions_.changed(key);
     write(statements_.remove, key, "delete", [](sqlite3_stmt*) {});
 }
 
 void SqliteStore::deleteAll() {
+    revisions_.changedAll();
     sqlite3_stmt* s = statements_.removeAll;
     if (!s) return;
     Reset reset{s};

@@ -59,6 +59,7 @@ public:
     bool sameValue(std::string_view a, std::string_view b) override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    uint64_t revision(std::string_view key) const override { return revisions_.of(key); }
 
 private:
     enum class OpenResult { Ok, Damaged, Unavailable };
@@ -87,6 +88,7 @@ private:
     sqlite3* db_ = nullptr;
     Statements statements_;
     bool persistent_ = false;
+    engine::KeyRevisions revisions_;
 };
 
 }  // namespace platform

@@ -26,10 +26,14 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::open(engine::Engine& engine, s
         c->window_.reset();
         return nullptr;
     }
+    c->wasDrawn_ = engine.framesDrawn();
+    engine.setFramesDrawn(true);
     return c;
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
+    if (renderer_ && engine::Engine::exists() && &engine::Engine::current() == engine_)
+        engine_->setFramesDrawn(wasDrawn_);
     // Their GL objects go while the context is still there.
     if (renderer_) renderer_->setOverlay(nullptr);
     overlay_.reset();

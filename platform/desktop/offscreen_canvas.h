@@ -17,7 +17,8 @@ class Renderer;
 
 class OffscreenCanvas {
 public:
-    /// Null with `why` when no OpenGL 3.3 context can be made.
+    /// Null with `why` when no OpenGL 3.3 context can be made. While it is open, the engine's
+    /// frames count as drawn.
     static std::unique_ptr<OffscreenCanvas> open(engine::Engine& engine, std::string& why);
     ~OffscreenCanvas();
 
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ImguiOverlay> overlay_;
+    bool wasDrawn_ = false;
 };
 
 }  // namespace platform::desktop

@@ -18,6 +18,15 @@ RecordedAudio::RecordedAudio() {
     musicStarted.reserve(64);
 }
 
+RecordedAnalytics::RecordedAnalytics() {
+    // Room for a long session's events and pulses: recording them allocates nothing in play.
+    events.reserve(256);
+}
+
+RecordedHaptics::RecordedHaptics() {
+    pulses.reserve(1024);
+}
+
 void RecordedAudio::playOneShot(const engine::AudioClip& clip, float volume) {
     if (paused) return;
     played.push_back(heard(clip, "Sounds/", volume));

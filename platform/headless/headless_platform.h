@@ -54,6 +54,7 @@ class RecordedAnalytics final : public engine::EngineAnalytics,
                                 public engine::ServicesAnalytics,
                                 public engine::AppAnalytics {
 public:
+    RecordedAnalytics();
     void customEvent(std::string_view name, const engine::EventParameters& parameters) override;
     void customData(std::string_view name, const engine::EventParameters& parameters) override;
     void checkAndFixDependencies(std::function<void(engine::DependencyStatus)> done) override;
@@ -70,6 +71,7 @@ public:
 
 class RecordedHaptics final : public engine::Haptics {
 public:
+    RecordedHaptics();
     void pulse(engine::HapticPulse kind) override { pulses.push_back(kind); }
     std::vector<engine::HapticPulse> pulses;
 };

@@ -201,11 +201,13 @@ TEST(PetRules, APetBarksWithItsHeadAndWalksWithItsLegs) {
     EXPECT_LE(swing, 40.f);
 }
 
-/// Models built in a headless game: a runner with her animator and rig, and a pet inside her.
+/// Models built in a headless game whose frames are drawn: a runner with her animator and rig,
+/// and a pet inside her.
 class Rigs : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        engine->setFramesDrawn(true);
         // Models as the content has them: built whole, their rigs take up the parts below.
         engine::GameObject* girl = make("Girl");
         body = part(girl, "Body", BodyPartKind::Body);
@@ -287,11 +289,42 @@ TEST_F(Rigs, APartOutOfSightIsPosedOnTheFrameItIsShown) {
     EXPECT_NE(leg->pose.turns[0].degrees, 0.f);
 }
 
-/// The runner of the game's own scene, in her outfits, with her pet.
+TEST_F(Rigs, FramesNobodyDrawsLeaveThePosesAloneButNotTheMotion) {
+    engine->setFramesDrawn(false);
+    step();
+    animator->setFloat("Speed", 1.f);
+    dog->playWalkAnimation();
+    step(45);
+    EXPECT_TRUE(atRest(leg->pose));
+    EXPECT_TRUE(atRest(petLeg->pose));
+    EXPECT_GT(rig->motion.stride, 0.9f);
+    EXPECT_GT(dog->motion.stride, 0.9f);
+    // The first frame drawn shows the motion as it has come on meanwhile.
+    engine->setFramesDrawn(true);
+    step();
+    EXPECT_EQ(leg->pose.turns[0].degrees, PoseOf(rig->motion, *leg).turns[0].degrees);
+    EXPECT_EQ(petLeg->pose.turns[0].degrees, PoseOf(dog->motion, *petLeg).turns[0].degrees);
+    EXPECT_NE(leg->pose.turns[0].degrees, 0.f);
+}
+
+TEST(DrawnFrames, AreThoseOfABackendThatPresentsThem) {
+    platform::headless::HeadlessPlatform headless;
+    {
+        engine::Engine quiet(headless.services());
+        EXPECT_FALSE(quiet.framesDrawn());
+    }
+    engine::Services shown = headless.services();
+    shown.present = [] {};
+    engine::Engine drawn(shown);
+    EXPECT_TRUE(drawn.framesDrawn());
+}
+
+/// The runner of the game's own scene, in her outfits, with her pet, in drawn frames.
 class SceneRunner : public RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
+        engine->setFramesDrawn(true);
         writeLevel(1, {{"A", 1000, 10}});
         loadRun(1);
         step();

@@ -16,13 +16,13 @@ struct Tag {
     }
 };
 
-enum class Mood { Calm, Angry };
-ENGINE_ENUM_NAMES(Mood, "Calm", "Angry")
+enum class CopiedMood { Calm, Angry };
+ENGINE_ENUM_NAMES(CopiedMood, "Calm", "Angry")
 
 class Linker : public engine::Component {
 public:
     int number = 0;
-    Mood mood = Mood::Calm;
+    CopiedMood mood = CopiedMood::Calm;
     engine::Ref<engine::GameObject> other;
     engine::Ref<engine::Transform> otherTransform;
     engine::Ref<Linker> peer;
@@ -56,7 +56,7 @@ TEST_F(Instantiate, ReferencesInsideTheTreePointToTheCopies) {
     auto* la = a->addComponent<Linker>();
     auto* lb = b->addComponent<Linker>();
     la->number = 7;
-    la->mood = Mood::Angry;
+    la->mood = CopiedMood::Angry;
     la->other = b;
     la->otherTransform = &b->transform();
     la->peer = lb;
@@ -74,7 +74,7 @@ TEST_F(Instantiate, ReferencesInsideTheTreePointToTheCopies) {
     auto* clb = cb->getComponent<Linker>();
     ASSERT_NE(cla, la);
     EXPECT_EQ(cla->number, 7);
-    EXPECT_EQ(cla->mood, Mood::Angry);
+    EXPECT_EQ(cla->mood, CopiedMood::Angry);
     EXPECT_EQ(cla->other.get(), cb);
     EXPECT_EQ(cla->otherTransform.get(), &cb->transform());
     EXPECT_EQ(cla->peer.get(), clb);

@@ -50,6 +50,7 @@ public:
     void deleteKey(std::string_view key) override { inner_.deleteKey(key); }
     void deleteAll() override { inner_.deleteAll(); }
     std::string_view savingProblem() const override { return inner_.savingProblem(); }
+    uint64_t revision(std::string_view key) const override { return inner_.revision(key); }
 
 private:
     void count(std::string_view key) { ++writes_[std::string(key)]; }
