@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "core/gameplay.h"
+#include "engine/log.h"
 #include "engine/tween/tween.h"
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "core/level.h"
 #include "elements/blob.h"
 #include "elements/dog_animator.h"
+#include "engine/log.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerBehaviorController, "PlayerBehaviorController");
 

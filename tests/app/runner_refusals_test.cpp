@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using testing_support::TempContent;
 
 using testing_support::runGame;
+using testing_support::readFile;
 
 struct Refusal {
     const char* name;

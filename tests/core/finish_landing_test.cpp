@@ -1,3 +1,4 @@
+#include "core/camera_controller.h"
 #include "core/character.h"
 #include "elements/bonus_coin_element.h"
 #include "elements/player_behavior_controller.h"
