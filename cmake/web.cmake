@@ -61,7 +61,8 @@ foreach(file renderer world_renderer ui_renderer quad_batch font texture_cache p
 endforeach()
 add_executable(runner_web ${CMAKE_SOURCE_DIR}/app/web_main.cpp ${WEB_SOURCES} ${WEB_HARNESS_SOURCES}
                ${WEB_RENDERER_SOURCES}
-               ${CMAKE_SOURCE_DIR}/platform/headless/widget_path.cpp)
+               ${CMAKE_SOURCE_DIR}/platform/headless/widget_path.cpp
+               ${CMAKE_SOURCE_DIR}/platform/common/analytics_line.cpp)
 # The one file that compiles stb's implementations keeps them to itself.
 set_source_files_properties(${WEB_DIR}/stb_libraries.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 set_target_properties(runner_web PROPERTIES OUTPUT_NAME runner

@@ -2,15 +2,14 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "platform/common/analytics_line.h"
 
-#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace platform::desktop {
@@ -45,15 +44,7 @@ FileAnalytics::~FileAnalytics() {
 void FileAnalytics::append(const char* service, std::string_view name,
                            const engine::EventParameters& parameters) {
     if (fd_ < 0) return;
-    nlohmann::ordered_json line;
-    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-    line["service"] = service;
-    line["name"] = std::string(name);
-    if (!parameters.empty()) line["parameters"] = parameters;
-    // Names come from the game, but a broken UTF-8 sequence must not stop the line.
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    std::string text = analyticsLine(service, name, parameters) + '\n';
     // One write per line keeps lines whole in the file even beside another writer.
     std::string_view rest = text;
     while (!rest.empty()) {

@@ -1,11 +1,10 @@
 #include "platform/web/console_analytics.h"
 
 #include "engine/engine.h"
+#include "platform/common/analytics_line.h"
 
 #include <emscripten/emscripten.h>
-#include <nlohmann/json.hpp>
 
-#include <chrono>
 
 namespace {
 
@@ -19,16 +18,7 @@ namespace platform::web {
 
 void ConsoleAnalytics::write(const char* service, std::string_view name,
                              const engine::EventParameters& parameters) {
-    nlohmann::ordered_json line;
-    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-    line["service"] = service;
-    line["name"] = std::string(name);
-    if (!parameters.empty()) line["parameters"] = parameters;
-    // Names come from the game, but a broken UTF-8 sequence must not stop the line.
-    web_analytics_line(
-        line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    web_analytics_line(analyticsLine(service, name, parameters).c_str());
 }
 
 void ConsoleAnalytics::customEvent(std::string_view name,
