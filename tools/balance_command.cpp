@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 
 namespace tools {
@@ -37,11 +39,31 @@ int PetsInShop(const std::string& content) {
     return EconomyRules{}.skins;
 }
 
-/// Plays the games, showing on stderr how far it has got; the seconds it took.
+/// Seconds of processor time the ended child processes have used so far.
+double ChildrenCpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    auto of = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return of(use.ru_utime) + of(use.ru_stime);
+}
+
+/// What playing the games took: seconds on the clock and of processor time.
+struct PlayTimes {
+    double seconds = 0.0, cpuSeconds = 0.0;
+};
+
+/// The machine's load average over the last minute; -1 when it cannot be read.
+double LoadAverage() {
+    double load[1] = {-1.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+/// Plays the games, showing on stderr how far it has got, and says how long it took.
 BalancePlayResult PlayWithProgress(const std::string& runner, const std::string& content,
                                    const std::vector<BalanceGame>& games, int jobs,
-                                   double& seconds) {
+                                   PlayTimes& times) {
     std::mutex shown;
+    const double cpuBefore = ChildrenCpuSeconds();
     auto started = std::chrono::steady_clock::now();
     auto lastShown = started;
     auto progress = [&](size_t done) {
@@ -54,7 +76,8 @@ BalancePlayResult PlayWithProgress(const std::string& runner, const std::string&
                   << (done == games.size() ? "\n" : "") << std::flush;
     };
     BalancePlayResult result = PlayBalanceGames(runner, content, games, jobs, progress);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    times.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    times.cpuSeconds = ChildrenCpuSeconds() - cpuBefore;
     return result;
 }
 
@@ -107,21 +130,31 @@ int RunBalance(const BalanceOptions& o, const std::string& content) {
     const std::vector<BalanceGame> games = BalanceGames(levels, o.players, o.runs);
 
     if (o.measureSpeed) {
-        double one = 0.0, all = 0.0;
+        // The processor time a run takes and the cores the jobs got tell a tool that cannot
+        // keep its jobs busy from a machine whose cores are taken by other work.
+        const double loadBefore = LoadAverage();
+        PlayTimes one, all;
         PlayWithProgress(runner, content, games, 1, one);
         PlayWithProgress(runner, content, games, jobs, all);
-        const double rateOne = double(games.size()) / one, rateAll = double(games.size()) / all;
+        const double n = double(games.size());
+        const double rateOne = n / one.seconds, rateAll = n / all.seconds;
         std::cout << fmt::format(
             "{} runs: {:.1f} runs/s on 1 job, {:.1f} runs/s on {} jobs: {:.2f} times as many "
-            "({:.2f} times the jobs)\n",
-            games.size(), rateOne, rateAll, jobs, rateAll / rateOne, rateAll / rateOne / jobs);
+            "({:.2f} times the jobs)\n"
+            "processor time a run: {:.1f} ms on 1 job, {:.1f} ms on {} jobs; cores kept busy: "
+            "{:.1f} on 1 job, {:.1f} on {} jobs\n"
+            "load average: {:.1f} before, {:.1f} after, on {} cores\n",
+            games.size(), rateOne, rateAll, jobs, rateAll / rateOne, rateAll / rateOne / jobs,
+            1000.0 * one.cpuSeconds / n, 1000.0 * all.cpuSeconds / n, jobs,
+            one.cpuSeconds / one.seconds, all.cpuSeconds / all.seconds, jobs, loadBefore,
+            LoadAverage(), std::thread::hardware_concurrency());
         return 0;
     }
 
-    double seconds = 0.0;
-    BalancePlayResult played = PlayWithProgress(runner, content, games, jobs, seconds);
-    std::cerr << fmt::format("{} runs in {:.1f} s: {:.1f} runs/s\n", games.size(), seconds,
-                             double(games.size()) / seconds);
+    PlayTimes times;
+    BalancePlayResult played = PlayWithProgress(runner, content, games, jobs, times);
+    std::cerr << fmt::format("{} runs in {:.1f} s: {:.1f} runs/s\n", games.size(), times.seconds,
+                             double(games.size()) / times.seconds);
     for (const std::string& f : played.failures) std::cerr << "printed no run summary: " << f << "\n";
     if (played.outcomes.empty()) return 1;
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -106,16 +107,33 @@ std::vector<BalanceGame> BalanceGames(const std::vector<int>& levels,
     return games;
 }
 
+std::vector<size_t> LongestFirst(const std::vector<BalanceGame>& games) {
+    const std::vector<std::string>& players = BalancePlayers();
+    auto skill = [&](const std::string& player) {
+        return std::find(players.begin(), players.end(), player) - players.begin();
+    };
+    std::vector<size_t> order(games.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const BalanceGame &x = games[a], &y = games[b];
+        if (skill(x.player) != skill(y.player)) return skill(x.player) > skill(y.player);
+        return x.level > y.level;
+    });
+    return order;
+}
+
 BalancePlayResult PlayBalanceGames(const std::string& runner, const std::string& content,
                                    const std::vector<BalanceGame>& games, int jobs,
                                    const std::function<void(size_t done)>& progress) {
     std::vector<std::optional<BalanceOutcome>> played(games.size());
     std::vector<std::string> failures;
+    const std::vector<size_t> order = LongestFirst(games);
     std::atomic<size_t> next{0};
     std::mutex lock;
     size_t done = 0;
     auto work = [&] {
-        for (size_t i = next++; i < games.size(); i = next++) {
+        for (size_t n = next++; n < games.size(); n = next++) {
+            const size_t i = order[n];
             const auto command = RunnerCommand(runner, content, games[i]);
             std::optional<std::string> text = CommandOutput(command);
             std::optional<BalanceOutcome> o = text ? ReadRunSummary(*text, games[i]) : std::nullopt;

@@ -50,7 +50,13 @@ struct BalancePlayResult {
     std::vector<std::string> failures;     // games that printed no summary, with their command
 };
 
-/// Plays `games` on `jobs` processes at a time; `progress` is told how many have ended.
+/// The order to play `games` in, longest first: better players and later levels run longer
+/// (a won run plays its level to the end), so the last games to start are short ones and the
+/// jobs end close together instead of waiting on a long game that started late.
+std::vector<size_t> LongestFirst(const std::vector<BalanceGame>& games);
+
+/// Plays `games` on `jobs` processes at a time, longest first; `progress` is told how many
+/// have ended.
 BalancePlayResult PlayBalanceGames(const std::string& runner, const std::string& content,
                                    const std::vector<BalanceGame>& games, int jobs,
                                    const std::function<void(size_t done)>& progress);

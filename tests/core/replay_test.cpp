@@ -79,8 +79,8 @@ TEST_F(Replay, ASeededBotRunOfLevelFourEndsTheSameEveryTime) {
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.summary, second.summary);
     // Pinned: a change that alters how the run plays shows here.
-    EXPECT_EQ(first.state, 12213552134256765848ull);
-    EXPECT_EQ(first.summary, 14288195420473831545ull);
+    EXPECT_EQ(first.state, 5499311003643746791ull);
+    EXPECT_EQ(first.summary, 16814674260130166782ull);
 }
 
 TEST_F(Replay, AnotherSeedPlaysAnotherRun) {

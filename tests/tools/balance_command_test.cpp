@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -17,7 +18,8 @@ class BalanceTool : public ::testing::Test {
 protected:
     /// A runner that wins with the bot and loses without it, and pays `seed` whole gems (and
     /// a half, which the result screen drops) and `keys` keys; a casual player always wins
-    /// with `casualGems` whole gems a run. With `failing`, the novice prints nothing.
+    /// with `casualGems` whole gems a run. With `failing`, the novice prints nothing. Each
+    /// game adds its level and player to `played.log`.
     void writeRunner(int casualGems = 100, int keys = 0, bool failing = false) {
         runner = folder.root() / "fake_runner";
         std::ofstream out(runner);
@@ -26,6 +28,8 @@ protected:
                "while [ $# -gt 0 ]; do case $1 in\n"
                "  --level) level=$2; shift;; --seed) seed=$2; shift;;\n"
                "  --bot) bot=1;; --profile) profile=$2;; esac; shift; done\n"
+            << "[ $bot = 0 ] && profile=idle\n"
+               "echo \"$level $profile\" >> " << (folder.root() / "played.log").string() << "\n"
             << (failing ? "[ $profile = novice ] && exit 1\n" : "")
             << "result=lose; [ $bot = 1 ] && result=win\n"
                "gems=$((seed * 10 + 5)); [ $profile = casual ] && gems=$(("
@@ -122,6 +126,47 @@ TEST_F(BalanceTool, KeysOpenChestsThatPayBetweenFiftyAndTwoHundredAndFiftyGems) 
     nlohmann::json none = nlohmann::json::parse(r.out)["economy"]["careers"][0];
     EXPECT_GE(none["secondPetByGems"]["p10"], 3);
     EXPECT_LE(none["secondPetByGems"]["p90"], 12);  // two of them the reward pet's rooms
+}
+
+TEST_F(BalanceTool, StartsTheLongestGamesFirst) {
+    // Better players and later levels run longer, so they start first and the short games of
+    // an idle runner fill the end; the table keeps its own order.
+    writeRunner();
+    auto r = balance("--levels 1-2 --runs 1 --profiles idle,casual,expert --jobs 1 --json");
+    ASSERT_EQ(r.status, 0);
+    std::ifstream in(folder.root() / "played.log");
+    std::vector<std::string> played;
+    for (std::string line; std::getline(in, line);) played.push_back(line);
+    EXPECT_EQ(played, (std::vector<std::string>{"2 expert", "1 expert", "2 casual", "1 casual",
+                                                "2 idle", "1 idle"}));
+    nlohmann::json table = nlohmann::json::parse(r.out)["table"];
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[0]["level"], 1);
+    EXPECT_EQ(table[0]["player"], "idle");
+}
+
+TEST_F(BalanceTool, MeasuresTheRunsPerSecondAndTheCoresItsJobsKeptBusy) {
+    writeRunner();
+    auto r = balance("--levels 1 --runs 4 --profiles idle,expert --jobs 2 --measure-speed");
+    ASSERT_EQ(r.status, 0);
+    double perSecondOne = 0, perSecondAll = 0, times = 0, ofJobs = 0, cpuOne = 0, cpuAll = 0;
+    double busyOne = 0, busyAll = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str(),
+                          "8 runs: %lf runs/s on 1 job, %lf runs/s on 2 jobs: %lf times as many (%lf "
+                          "times the jobs)\nprocessor time a run: %lf ms on 1 job, %lf ms on 2 jobs; "
+                          "cores kept busy: %lf on 1 job, %lf on 2 jobs",
+                          &perSecondOne, &perSecondAll, &times, &ofJobs, &cpuOne, &cpuAll, &busyOne,
+                          &busyAll),
+              8)
+        << r.out;
+    EXPECT_NEAR(times, perSecondAll / perSecondOne, 0.01);
+    EXPECT_NEAR(ofJobs, times / 2, 0.01);
+    EXPECT_GT(cpuOne, 0.0);
+    EXPECT_GT(cpuAll, 0.0);
+    // One job at a time keeps at most one core busy, two at most two.
+    EXPECT_LE(busyOne, 1.05);
+    EXPECT_LE(busyAll, 2.1);
+    EXPECT_NE(r.out.find("load average: "), std::string::npos) << r.out;
 }
 
 TEST_F(BalanceTool, RefusesLevelsItCannotReadAndReportsGamesWithoutASummary) {
