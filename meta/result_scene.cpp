@@ -9,6 +9,7 @@
 #include "services/ads.h"
 #include "services/rewarded_video_button.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,9 @@ void ResultScene::Pay(int gems) {
 }
 
 int ResultScene::RunGems() {
-    return Gameplay::Instance ? Gameplay::Instance->EarnedGem / 10 : 0;
+    // A blob that ends the bonus level poorer than nothing adds its negative wealth to the run's
+    // gems; a win never takes gems the player already has.
+    return Gameplay::Instance ? std::max(0, Gameplay::Instance->EarnedGem / 10) : 0;
 }
 
 void ResultScene::onEnable() {
@@ -86,7 +89,7 @@ void ResultScene::Open() {
 
     Gameplay* game = Gameplay::Instance;
     if (game) {
-        int gems = game->EarnedGem / 10;
+        int gems = RunGems();
         if (gemText) gemText->text = std::to_string(gems);
         if (xGemText) xGemText->text = std::to_string(gems * X_GEM);
     } else {

@@ -124,6 +124,17 @@ TEST_F(ResultScreen, LessThanAGemShowsAndPaysNothingButStillLeaves) {
     EXPECT_FALSE(loaded("Result"));
 }
 
+TEST_F(ResultScreen, ARunPoorerThanNothingShowsAndPaysNoGemsAndTakesNone) {
+    profile().Coins(40);
+    win(-250);
+    EXPECT_EQ(text(result()->gemText), "0");
+    EXPECT_EQ(text(result()->xGemText), "0");
+    result()->OnCloseClicked();
+    seconds(0.6f);
+    step(3);
+    EXPECT_EQ(profile().Coins(), 40);
+}
+
 TEST_F(ResultScreen, ALossOffersARetryOfTheSameLevelThatPaysTheRun) {
     lose(4, 30);
     ResultScene& r = *result();
