@@ -1,8 +1,8 @@
 // A whole headless run of a shipped level steered by the bot, from the boot scene to the
 // result: load, build, every frame of play, the landing. Reports how many times faster than
 // real time it goes, the bot's own share of the time, and the heap allocations per frame of
-// play once the run has been going for two seconds (the finish and the save included), with
-// the most any one such frame made. Level 11 is the bonus level.
+// play once the run has been going for a second (the finish and the save included), with
+// the most any one such frame made, and how the run ended. Level 11 is the bonus level.
 
 #include "app/bot_input.h"
 #include "consented_game.h"
@@ -43,7 +43,8 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
     state.counters["bot_ms"] = botSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["allocs/play_frame"] = allocations.perFrame();
     state.counters["allocs/worst_frame"] = static_cast<double>(allocations.worstFrame);
-    if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
+    // A lost run counts as well (its last frame and save are play too): the label says which.
+    state.SetLabel("the run ended as " + result);
 }
 BENCHMARK(BM_BotRunOfShippedLevel)
     ->DenseRange(1, 11)
