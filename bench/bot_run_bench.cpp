@@ -16,16 +16,25 @@
 
 namespace {
 
+// The second argument picks the player: 0 the flawless bot (on the engine's own seed), 1 to
+// 4 the skill profiles from novice to expert, whose slips (and the game's chances) come from
+// seed 7. The casual player loses some of the later levels there, so losing frames and their
+// saves count too.
 void BM_BotRunOfShippedLevel(benchmark::State& state) {
     engine::log::setQuiet(true);
     const int level = static_cast<int>(state.range(0));
+    const auto player = static_cast<size_t>(state.range(1));
+    const bot::SkillProfile& skill =
+        player == 0 ? bot::FlawlessPlayer() : bot::SkillProfiles().at(player - 1);
+    constexpr uint64_t kProfileSeed = 7;
+    const uint64_t seed = player == 0 ? engine::EngineOptions{}.seed : kProfileSeed;
     int64_t frames = 0;
     bench::PlayAllocations allocations;
     double botSeconds = 0.0;
     std::string result;
     for (auto _ : state) {
-        bench::ConsentedGame game;
-        bot::RunBot bot;
+        bench::ConsentedGame game(RUNNER_CONTENT_DIR, seed);
+        bot::RunBot bot(skill, player == 0 ? 0 : seed);
         game.platform.input.script = [&](int64_t, engine::InputState& input) {
             const auto t0 = std::chrono::steady_clock::now();
             bot.Steer(input);
@@ -44,10 +53,11 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
     state.counters["allocs/play_frame"] = allocations.perFrame();
     state.counters["allocs/worst_frame"] = static_cast<double>(allocations.worstFrame);
     // A lost run counts as well (its last frame and save are play too): the label says which.
-    state.SetLabel("the run ended as " + result);
+    state.SetLabel(skill.name + ", the run ended as " + result);
 }
 BENCHMARK(BM_BotRunOfShippedLevel)
-    ->DenseRange(1, 11)
+    ->ArgNames({"level", "player"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
