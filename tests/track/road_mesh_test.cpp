@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -203,6 +204,44 @@ TEST_F(RoadMeshTest, EveryVertexFollowsTheFramesOfTheCurve) {
     EXPECT_TRUE(std::memcmp(madeUps.data() + 1, ups.data(), n * sizeof(Vec3)) == 0);
     // The straight-up stretch has no side: its wall normals are zero.
     EXPECT_EQ(m->normals[8 * 42 + 4], Vec3(0.f));
+}
+
+// The box is the one Mesh::recalculateBounds fits around the vertices, to the bit: also when
+// the corners tie at zeros of either sign (a flat slab of no thickness at y = -0) and when a
+// sample is not a number or infinite (the fit passes over a corner that is not a number
+// unless it is the very first vertex).
+TEST_F(RoadMeshTest, BoxIsTheOneFittedToTheVertices) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<Vec3> samples;
+        float thickness;
+    };
+    const Case cases[] = {
+        {"flat at -0", {Vec3(0.f, -0.f, 0.f), Vec3(-0.f, -0.f, 1.f), Vec3(0.f, -0.f, 2.f)}, 0.f},
+        {"a sample not a number",
+         {Vec3(0.f), Vec3(1.f, 0.f, 1.f), Vec3(nan, 0.f, 2.f), Vec3(1.f, 2.f, 3.f),
+          Vec3(-4.f, 1.f, 4.f)},
+         1.f},
+        // Some of its corners are infinite and some not numbers.
+        {"a sample at infinity",
+         {Vec3(0.f), Vec3(1.f, 0.f, 1.f), Vec3(inf, 0.f, 2.f), Vec3(1.f, 2.f, 3.f),
+          Vec3(-4.f, 1.f, 4.f)},
+         1.f},
+        {"the first sample not a number", {Vec3(nan, 1.f, 0.f), Vec3(0.f, 1.f, 1.f), Vec3(0.f, 3.f, 2.f)},
+         1.f},
+    };
+    for (const Case& c : cases) {
+        std::vector<Vec3> ups;
+        auto m = BuildRoadMesh(c.samples, 3.f, c.thickness, ups);
+        engine::Mesh fitted;
+        fitted.vertices = m->vertices;
+        fitted.recalculateBounds();
+        EXPECT_EQ(std::memcmp(&m->bounds.center, &fitted.bounds.center, sizeof(Vec3)), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&m->bounds.extents, &fitted.bounds.extents, sizeof(Vec3)), 0)
+            << c.name;
+    }
 }
 
 }  // namespace
