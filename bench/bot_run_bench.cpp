@@ -57,7 +57,7 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BotRunOfShippedLevel)
     ->ArgNames({"level", "player"})
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 2}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
