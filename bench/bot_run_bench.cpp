@@ -1,8 +1,8 @@
 // A whole headless run of a shipped level steered by the bot, from the boot scene to the
 // result: load, build, every frame of play, the landing. Reports how many times faster than
 // real time it goes, the bot's own share of the time, and the heap allocations per frame of
-// play once the run has been going for two seconds (the finish and the save included), with
-// the most any one such frame made. Level 11 is the bonus level.
+// play once the run has been going for a second (the finish and the save included), with
+// the most any one such frame made, and how the run ended. Level 11 is the bonus level.
 
 #include "app/bot_input.h"
 #include "consented_game.h"
@@ -16,16 +16,25 @@
 
 namespace {
 
+// The second argument picks the player: 0 the flawless bot (on the engine's own seed), 1 to
+// 4 the skill profiles from novice to expert, whose slips (and the game's chances) come from
+// seed 7. The casual player loses some of the later levels there, so losing frames and their
+// saves count too.
 void BM_BotRunOfShippedLevel(benchmark::State& state) {
     engine::log::setQuiet(true);
     const int level = static_cast<int>(state.range(0));
+    const auto player = static_cast<size_t>(state.range(1));
+    const bot::SkillProfile& skill =
+        player == 0 ? bot::FlawlessPlayer() : bot::SkillProfiles().at(player - 1);
+    constexpr uint64_t kProfileSeed = 7;
+    const uint64_t seed = player == 0 ? engine::EngineOptions{}.seed : kProfileSeed;
     int64_t frames = 0;
     bench::PlayAllocations allocations;
     double botSeconds = 0.0;
     std::string result;
     for (auto _ : state) {
-        bench::ConsentedGame game;
-        bot::RunBot bot;
+        bench::ConsentedGame game(RUNNER_CONTENT_DIR, seed);
+        bot::RunBot bot(skill, player == 0 ? 0 : seed);
         game.platform.input.script = [&](int64_t, engine::InputState& input) {
             const auto t0 = std::chrono::steady_clock::now();
             bot.Steer(input);
@@ -43,10 +52,12 @@ void BM_BotRunOfShippedLevel(benchmark::State& state) {
     state.counters["bot_ms"] = botSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["allocs/play_frame"] = allocations.perFrame();
     state.counters["allocs/worst_frame"] = static_cast<double>(allocations.worstFrame);
-    if (result != "win") state.SkipWithError(("the run ended as " + result).c_str());
+    // A lost run counts as well (its last frame and save are play too): the label says which.
+    state.SetLabel(skill.name + ", the run ended as " + result);
 }
 BENCHMARK(BM_BotRunOfShippedLevel)
-    ->DenseRange(1, 11)
+    ->ArgNames({"level", "player"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 11, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);

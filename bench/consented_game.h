@@ -7,16 +7,19 @@
 #include "platform/common/sqlite_store.h"
 #include "platform/headless/headless_platform.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 namespace bench {
 
 struct ConsentedGame {
-    explicit ConsentedGame(const std::filesystem::path& content = RUNNER_CONTENT_DIR) {
+    explicit ConsentedGame(const std::filesystem::path& content = RUNNER_CONTENT_DIR,
+                           uint64_t seed = engine::EngineOptions{}.seed) {
         platform.setStore(&store);
         engine::EngineOptions options;
         options.contentRoot = content;
+        options.seed = seed;
         e.emplace(platform.services(), options);
         Settings::isCCPA_GDPR(true);
     }

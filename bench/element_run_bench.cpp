@@ -1,7 +1,7 @@
 // A whole headless run of level 10 with elements along every road: a pickup, obstacle or
 // booster every 4 units (none deadly, so the bot gets to the finish), on the shipped finish
 // lines. Reports how many times faster than real time the run goes, load and build included,
-// and the heap allocations per frame of play once the run has been going for two seconds.
+// and the heap allocations per frame of play once the run has been going for a second.
 
 #include "app/bot_input.h"
 #include "consented_game.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a run to its end while counting the heap allocations of each frame of play once the
-// run has been going for two seconds (warm-up), the finish included.
+// run has been going for a second (warm-up), the last frame (won or lost) and the save it
+// makes included. With RUNNER_TRACE_ALLOCATIONS set, the stacks of those allocations print.
 
 #include "alloc_counter.h"
 #include "core/gameplay.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 
 namespace bench {
-extern bool gTraceAllocations;
 
 struct PlayAllocations {
     int64_t frames = 0;
@@ -24,16 +24,17 @@ struct PlayAllocations {
     /// Steps `session` until it ends, calling `afterStep` after every frame.
     template <class AfterStep>
     void play(RunSession& session, AfterStep afterStep) {
-        constexpr int64_t kWarmUpFrames = 120;
+        constexpr int64_t kWarmUpFrames = 60;
         int64_t played = 0;
         for (bool going = true; going;) {
             const bool playing = Gameplay::Instance && Gameplay::Instance->IsPlaying();
+            const bool counted = playing && ++played > kWarmUpFrames;
+            traceAllocations(counted);
             const int64_t before = allocationCount();
-            gTraceAllocations = playing && played + 1 > kWarmUpFrames;
             going = session.step();
-            gTraceAllocations = false;
-            if (playing && ++played > kWarmUpFrames) {
-                const int64_t made = allocationCount() - before;
+            const int64_t made = allocationCount() - before;
+            traceAllocations(false);
+            if (counted) {
                 ++frames;
                 allocations += made;
                 worstFrame = std::max(worstFrame, made);

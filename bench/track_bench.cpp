@@ -8,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,21 +77,46 @@ void BM_BuildRoad400(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRoad400)->Unit(benchmark::kMicrosecond);
 
+// Next to the writer's own rate, the same bytes (positions, normals, texture coordinates,
+// index lists and the ups handed back) copied by memcpy between kept buffers, timed in turn
+// with each build: memcpy_ratio is the writer's speed as a share of a plain copy's.
 void BM_RoadMesh(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     std::vector<Vec3> samples;
     for (int64_t i = 0; i < state.range(0); ++i)
         samples.emplace_back(std::sin(0.01f * static_cast<float>(i)) * 5.f, 0.f,
                              0.5f * static_cast<float>(i));
     std::vector<Vec3> ups;
     size_t vertices = 0;
+    std::vector<unsigned char> from, to;
+    Clock::duration building{}, copying{};
     for (auto _ : state) {
         ups.clear();
+        const auto t0 = Clock::now();
         auto mesh = RoadCreator::BuildRoadMesh(samples, 3.f, 5.f, ups);
-        vertices = mesh->vertices.size();
         benchmark::DoNotOptimize(mesh.get());
+        const auto t1 = Clock::now();
+        if (from.empty()) {
+            size_t bytes = mesh->vertices.size() * sizeof(Vec3) + mesh->normals.size() * sizeof(Vec3) +
+                           mesh->uv.size() * sizeof(engine::Vec2) + ups.size() * sizeof(Vec3);
+            for (const auto& list : mesh->subMeshes) bytes += list.size() * sizeof(uint32_t);
+            from.assign(bytes, 1);
+            to.assign(bytes, 0);
+        }
+        const auto t2 = Clock::now();
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        const auto t3 = Clock::now();
+        building += t1 - t0;
+        copying += t3 - t2;
+        vertices = mesh->vertices.size();
     }
     state.counters["vertices_per_s"] = benchmark::Counter(
         static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes"] = static_cast<double>(from.size());
+    state.counters["memcpy_ratio"] =
+        static_cast<double>(copying.count()) / static_cast<double>(std::max<Clock::rep>(building.count(), 1));
 }
 BENCHMARK(BM_RoadMesh)->Arg(80)->Arg(800)->Arg(8000)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@
 #include "meta/sound_manager.h"
 #include "services/ads.h"
 #include "services/analytics.h"
+#include "services/set_time_scale.h"
 #include "track/asset_manager.h"
 #include "track/environment.h"
 #include "track/finish_line.h"
@@ -191,6 +192,8 @@ void Gameplay::Init() {
     RoomForOneMoreChild(*character->Head());
     // Pickups, hits, the HUD and the finish start short tweens of their own.
     tw::reserve(256);
+    if (SetTimeScale* overlay = setTimeScale ? setTimeScale->getComponent<SetTimeScale>() : nullptr)
+        overlay->BindButton();
     Speed = part->speed;
     BonusCoinElement::XCount = 1;
     EarnedGem = 0;

@@ -107,6 +107,19 @@ void Blob::Init() {
     }
 }
 
+void Blob::MakeRoomForSplats(size_t hits) {
+    splats_.reserve(hits);
+    CoolPool* pool = CoolPool::Instance();
+    if (!pool || !splatFX) return;
+    pool->Init(SPLAT_FX_TAG, *splatFX, static_cast<int>(hits));
+    if (auto copies = pool->pooledDict.find(std::string_view(SPLAT_FX_TAG)); copies != pool->pooledDict.end()) {
+        // The new copies are dressed now, like the first ones, so their materials are made
+        // before play.
+        for (const auto& copy : copies->second)
+            if (copy) Dress(*copy, SPLAT_FX_TAG);
+    }
+}
+
 void Blob::Resize() {
     resizeTween.kill();
     resizeTween = tw::scaleTo(transform(), std::max(currentSize, 0.f), kResizeSeconds);

@@ -2,10 +2,14 @@
 
 #include "core/character.h"
 #include "elements/blob.h"
+#include "elements/box_obstacles.h"
+#include "elements/collectibles.h"
+#include "elements/obstacles.h"
 #include "elements/player_behavior_controller.h"
 #include "elements/player_contact.h"
 #include "engine/log.h"
 
+#include <algorithm>
 #include <string>
 
 ENGINE_REGISTER_COMPONENT(BonusLevel, "BonusLevel");
@@ -46,5 +50,23 @@ Blob* BonusLevel::WearBlobBody(Character& character) {
     copy->transform().setLocalRotation(engine::identityRotation());
     Blob* blob = copy->getComponentInChildren<Blob>(true);
     blob->Init();
+    blob->MakeRoomForSplats(HarmfulHits());
     return blob;
+}
+
+size_t BonusLevel::HarmfulHits() const {
+    size_t hits = 0;
+    for (const Element* e : gameObject().getComponentsInChildren<Element>(true)) {
+        if (const auto* box = dynamic_cast<const BoxObstacle*>(e)) {
+            // One hit for every box standing.
+            for (const auto& column : box->columns)
+                if (column) hits += static_cast<size_t>(std::max(column->Height(), 0));
+        } else if (const auto* row = dynamic_cast<const CubeObstacle*>(e)) {
+            for (int value : row->values) hits += static_cast<size_t>(std::max(value, 0));
+        } else if (dynamic_cast<const MaterialObstacle*>(e) || dynamic_cast<const BreakObstacle*>(e) ||
+                   dynamic_cast<const FastFoodElement*>(e)) {
+            ++hits;
+        }
+    }
+    return hits;
 }

@@ -7,6 +7,8 @@
 
 #include "engine/engine.h"
 
+#include <cstddef>
+
 class Blob;
 class Character;
 
@@ -30,6 +32,10 @@ public:
     /// the blob character up under her head, so that it steers and jumps with her. Null (and
     /// the runner unchanged) when the blob character is missing.
     Blob* WearBlobBody(Character& character);
+    /// How many hits this level's elements can deal that knock a part off the blob (each
+    /// leaves a splat): one for every box standing and every cube's hit left, one for each
+    /// other obstacle that hurts without killing and for each fast food.
+    size_t HarmfulHits() const;
 
     void visitFields(engine::FieldVisitor& v) override { v.field("blobCharacter", blobCharacter); }
 };

@@ -54,8 +54,25 @@ void BlockElement::Init() {
         if (blocks[i]) blocks[i]->setActive(actives[i]);
 }
 
-std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object) {
-    return object.getComponentsInChildren<engine::Collider>(false);
+void GatherContactShapes(const engine::GameObject& object, std::vector<engine::Collider*>& out) {
+    object.walk(
+        [&out](engine::GameObject& o) {
+            o.getComponents(out);
+            return true;
+        },
+        false);
+}
+
+size_t CountContactShapes(const engine::GameObject& object) {
+    size_t count = 0;
+    object.walk(
+        [&count](engine::GameObject& o) {
+            for (const auto& c : o.components())
+                if (!c->destroyPending() && dynamic_cast<const engine::Collider*>(c.get())) ++count;
+            return true;
+        },
+        true);
+    return count;
 }
 
 namespace {
@@ -71,12 +88,7 @@ std::vector<engine::Collider*> gShapesToSwitchOff = [] {
 void DisableContactShapes(const engine::GameObject& object) {
     std::vector<engine::Collider*>& shapes = gShapesToSwitchOff;
     shapes.clear();
-    object.walk(
-        [](engine::GameObject& o) {
-            o.getComponents(shapes);
-            return true;
-        },
-        false);
+    GatherContactShapes(object, shapes);
     for (engine::Collider* shape : shapes) shape->setEnabled(false);
 }
 

@@ -96,7 +96,11 @@ public:
     void OnHit(IPlayerCollider*) override {}
 };
 
-/// The contact shapes on `object` and its active descendants, depth first.
-std::vector<engine::Collider*> ContactShapes(const engine::GameObject& object);
+/// Appends the contact shapes on `object` and its active descendants, depth first, to `out`
+/// (which allocates nothing when it has room for them).
+void GatherContactShapes(const engine::GameObject& object, std::vector<engine::Collider*>& out);
+/// How many contact shapes `object` and all its descendants carry, active or not: room enough
+/// for any later gathering.
+size_t CountContactShapes(const engine::GameObject& object);
 /// Switches off every contact shape on `object` and its active descendants.
 void DisableContactShapes(const engine::GameObject& object);

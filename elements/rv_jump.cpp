@@ -49,11 +49,16 @@ engine::Routine RvJump::Offer() {
             gameObject().setActive(false);
             co_return;
         }
+        // Room for every shape the wall has, so the gathering in play allocates nothing.
+        const size_t room = CountContactShapes(element->gameObject());
+        gathered_.reserve(room);
+        colliders.reserve(room);
         invokeRealtime(kOverlayDelay, [this] {
             colliders.clear();
             if (!element) return;
-            for (engine::Collider* c : ContactShapes(element->gameObject()))
-                colliders.emplace_back(c);
+            gathered_.clear();
+            GatherContactShapes(element->gameObject(), gathered_);
+            colliders.assign(gathered_.begin(), gathered_.end());
         });
     }
     while (true) {

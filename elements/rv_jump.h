@@ -29,4 +29,7 @@ protected:
 private:
     engine::Routine Offer();
     static bool AdReady();
+
+    // The wall's shapes as found, before they become references in `colliders`.
+    std::vector<engine::Collider*> gathered_;
 };

@@ -4,13 +4,15 @@
 
 ENGINE_REGISTER_COMPONENT(SetTimeScale, "SetTimeScale");
 
-void SetTimeScale::onCreate() {
-    if (auto* button = gameObject().getComponent<engine::ui::Button>()) {
-        engine::Ref<SetTimeScale> self(this);
-        button->addClickHandler([self] {
-            if (self) self->Setime();
-        });
-    }
+void SetTimeScale::BindButton() {
+    if (bound_) return;
+    auto* button = gameObject().getComponent<engine::ui::Button>();
+    if (!button) return;
+    bound_ = true;
+    engine::Ref<SetTimeScale> self(this);
+    button->addClickHandler([self] {
+        if (self) self->Setime();
+    });
 }
 
 void SetTimeScale::Setime() {

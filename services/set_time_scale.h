@@ -7,8 +7,13 @@ class SetTimeScale : public engine::Component {
 public:
     /// Time scale back to 1; the overlay hides itself.
     void Setime();
+    /// Binds the button on the same object, once. The run binds it at set-up, so that the
+    /// overlay's first showing, in play, allocates nothing; a showing before that binds it too.
+    void BindButton();
 
 protected:
-    /// Binds the button on the same object.
-    void onCreate() override;
+    void onCreate() override { BindButton(); }
+
+private:
+    bool bound_ = false;
 };

@@ -121,6 +121,26 @@ TEST_F(BonusRun, HarmKnocksOffThePartThatTookItAndABlobPickupPutsItBack) {
     EXPECT_EQ(sounds(), (Sounds{{"hit-01", 1.f}, {"DM-CGS-32", 0.8f}, {"DM-CGS-32", 0.8f}}));
 }
 
+// Splats stay on the road for the rest of the run: the pool holds one for every hit the
+// level can deal from the start, so knocks in play take theirs from it and make none.
+TEST_F(BonusRun, EveryKnockTakesItsSplatFromThePoolMadeAtSetUp) {
+    writeBonusRoad("Levels/Level1", 200,
+                   {Pin("Burger", 20, -kArmX, kArmY), Pin("Fries", 30, kArmX, kArmY),
+                    Pin("Shake", 40, -kLegX, kLegY)});
+    play();
+    const auto& splats = CoolPool::Instance()->pooledDict.at(Blob::SPLAT_FX_TAG);
+    ASSERT_EQ(splats.size(), 3u);  // three fast foods, one hit each
+    std::vector<engine::GameObject*> made;
+    for (const auto& s : splats) made.push_back(s.get());
+    runTo(45);
+    EXPECT_EQ(connected(), 3);
+    ASSERT_EQ(splats.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(splats[i].get(), made[i]);
+        EXPECT_TRUE(splats[i]->activeSelf()) << "splat " << i << " lies on the road";
+    }
+}
+
 TEST_F(BonusRun, OnlyAConnectedPartPassesItsContactsOn) {
     writeBonusRoad("Levels/Level1", 200,
                    {Prefab("Elements/BlobElement", "BlobElement", 100, "Drop")});

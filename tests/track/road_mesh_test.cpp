@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 namespace {
 
 using engine::Vec2;
@@ -119,6 +123,125 @@ TEST_F(RoadMeshTest, SlopedRoadTiltsItsFrames) {
     std::vector<Vec3> ups;
     auto m = BuildRoadMesh(s, 3.f, 2.f, ups);
     track_testing::ExpectNear(m->vertices[10], s[1] + f.side * 3.f - f.up * 2.f);
+}
+
+// The writer against its rule, byte for byte, on a road that bends, climbs, dips, has a
+// repeated sample and a stretch straight up (where the side has no direction and is zero).
+// The rule for sample i: forward is the step ahead plus the step behind (starting from zero,
+// ahead first), normalised; side = forward x world up, up = side x forward, each normalised;
+// the corners lie halfWidth along the side either way and thickness below along up.
+TEST_F(RoadMeshTest, EveryVertexFollowsTheFramesOfTheCurve) {
+    std::vector<Vec3> s;
+    for (int i = 0; i < 40; ++i) {
+        const float t = 0.37f * static_cast<float>(i);
+        s.emplace_back(4.f * std::sin(t), 0.8f * std::sin(0.5f * t) - 0.1f * t, 3.f * t);
+    }
+    s.push_back(s.back());  // a repeated sample
+    for (int i = 1; i <= 3; ++i) s.push_back(s[40] + Vec3(0.f, static_cast<float>(i), 0.f));
+    for (int i = 1; i <= 7; ++i) s.push_back(s[43] + Vec3(-0.3f * static_cast<float>(i), 0.f, 0.5f));
+    const size_t n = s.size();
+    const float halfWidth = -2.5f, thickness = 0.75f;
+
+    std::vector<Vec3> pos(8 * n + 4), nrm(8 * n + 4), ups;
+    std::vector<Vec2> uv(8 * n + 4, Vec2(0.f));
+    std::vector<uint32_t> top, walls;
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 along(0.f);
+        if (i + 1 < n) along += s[i + 1] - s[i];
+        if (i > 0) along += s[i] - s[i - 1];
+        const Vec3 forward = engine::normalize(along);
+        const Vec3 side = engine::normalize(engine::cross(forward, Vec3(0.f, 1.f, 0.f)));
+        const Vec3 up = engine::normalize(engine::cross(side, forward));
+        ups.push_back(up);
+        const Vec3 left = s[i] + side * 2.5f, right = s[i] - side * 2.5f;
+        const Vec3 corners[4] = {left, right, left - up * thickness, right - up * thickness};
+        const Vec3 normals[8] = {up, up, -up, -up, side, -side, side, -side};
+        for (size_t k = 0; k < 8; ++k) {
+            pos[8 * i + k] = corners[k % 4];
+            nrm[8 * i + k] = normals[k];
+        }
+        const float v = static_cast<float>(i) * (1.f / static_cast<float>(n));
+        uv[8 * i] = Vec2(0.f, v);
+        uv[8 * i + 1] = Vec2(1.f, v);
+        if (i + 1 == n) continue;
+        const auto b = static_cast<uint32_t>(8 * i);
+        for (uint32_t k : {0, 8, 1, 1, 8, 9}) top.push_back(b + k);
+        for (uint32_t k : {4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5}) walls.push_back(b + k);
+    }
+    const Vec3 capNormal = engine::normalize(pos[8] - pos[0]);
+    for (size_t k = 0; k < 4; ++k) {
+        pos[8 * n + k] = pos[k];
+        nrm[8 * n + k] = capNormal;
+    }
+    const auto cap = static_cast<uint32_t>(8 * n);
+    for (uint32_t k : {0, 1, 2, 1, 3, 2}) top.push_back(cap + k);
+    Vec3 lo = pos[0], hi = pos[0];
+    for (const Vec3& p : pos) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+
+    std::vector<Vec3> madeUps = {Vec3(9.f)};  // what the caller had stays in front
+    auto m = BuildRoadMesh(s, halfWidth, thickness, madeUps);
+    ASSERT_NE(m, nullptr);
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    EXPECT_EQ(m->vertices, pos);
+    EXPECT_TRUE(sameBytes(m->vertices, pos));
+    EXPECT_EQ(m->normals, nrm);
+    EXPECT_TRUE(sameBytes(m->normals, nrm));
+    EXPECT_TRUE(sameBytes(m->uv, uv));
+    ASSERT_EQ(m->subMeshCount(), 3);
+    EXPECT_EQ(m->subMeshes[0], top);
+    EXPECT_EQ(m->subMeshes[1], walls);
+    EXPECT_TRUE(m->subMeshes[2].empty());
+    EXPECT_EQ(m->bounds.center, (lo + hi) * 0.5f);
+    EXPECT_EQ(m->bounds.extents, (hi - lo) * 0.5f);
+    ASSERT_EQ(madeUps.size(), n + 1);
+    EXPECT_EQ(madeUps[0], Vec3(9.f));
+    EXPECT_TRUE(std::memcmp(madeUps.data() + 1, ups.data(), n * sizeof(Vec3)) == 0);
+    // The straight-up stretch has no side: its wall normals are zero.
+    EXPECT_EQ(m->normals[8 * 42 + 4], Vec3(0.f));
+}
+
+// The box is the one Mesh::recalculateBounds fits around the vertices, to the bit: also when
+// the corners tie at zeros of either sign (a flat slab of no thickness at y = -0) and when a
+// sample is not a number or infinite (the fit passes over a corner that is not a number
+// unless it is the very first vertex).
+TEST_F(RoadMeshTest, BoxIsTheOneFittedToTheVertices) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<Vec3> samples;
+        float thickness;
+    };
+    const Case cases[] = {
+        {"flat at -0", {Vec3(0.f, -0.f, 0.f), Vec3(-0.f, -0.f, 1.f), Vec3(0.f, -0.f, 2.f)}, 0.f},
+        {"a sample not a number",
+         {Vec3(0.f), Vec3(1.f, 0.f, 1.f), Vec3(nan, 0.f, 2.f), Vec3(1.f, 2.f, 3.f),
+          Vec3(-4.f, 1.f, 4.f)},
+         1.f},
+        // Some of its corners are infinite and some not numbers.
+        {"a sample at infinity",
+         {Vec3(0.f), Vec3(1.f, 0.f, 1.f), Vec3(inf, 0.f, 2.f), Vec3(1.f, 2.f, 3.f),
+          Vec3(-4.f, 1.f, 4.f)},
+         1.f},
+        {"the first sample not a number", {Vec3(nan, 1.f, 0.f), Vec3(0.f, 1.f, 1.f), Vec3(0.f, 3.f, 2.f)},
+         1.f},
+    };
+    for (const Case& c : cases) {
+        std::vector<Vec3> ups;
+        auto m = BuildRoadMesh(c.samples, 3.f, c.thickness, ups);
+        engine::Mesh fitted;
+        fitted.vertices = m->vertices;
+        fitted.recalculateBounds();
+        EXPECT_EQ(std::memcmp(&m->bounds.center, &fitted.bounds.center, sizeof(Vec3)), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&m->bounds.extents, &fitted.bounds.extents, sizeof(Vec3)), 0)
+            << c.name;
+    }
 }
 
 }  // namespace
