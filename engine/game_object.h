@@ -212,16 +212,18 @@ T* GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
+    if (destroyPending_) return nullptr;
     for (const auto& c : components_)
-        if (!c->destroyPending())
+        if (!c->destroyRequested_ && !c->noticed_)  // destroyPending() of one of its own
             if (auto* t = detail::componentCast<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
+    if (destroyPending_) return;
     for (const auto& c : components_)
-        if (!c->destroyPending())
+        if (!c->destroyRequested_ && !c->noticed_)
             if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
 }
 
