@@ -3,9 +3,7 @@
 #include "engine/log.h"
 #include "engine/type_registry.h"
 
-#include <algorithm>
-#include <cassert>
-#include <functional>
+#include <atomic>
 
 namespace engine {
 
@@ -54,15 +52,7 @@ private:
     const RemapTable& table_;
 };
 
-// Objects, transforms and components below `o`, `o` included.
-size_t piecesOf(const GameObject& o) {
-    size_t n = 2 + o.components().size();
-    for (const auto& child : o.children()) n += piecesOf(*child);
-    return n;
-}
-
-std::unique_ptr<GameObject> copyStructure(const GameObject& o, RemapTable& table,
-                                          std::vector<std::pair<Component*, Component*>>& pairs) {
+std::unique_ptr<GameObject> copyStructure(const GameObject& o, RemapTable& table) {
     auto copy = std::make_unique<GameObject>(o.name());
     copy->setLayer(o.layer());
     copy->setActive(o.activeSelf());
@@ -79,34 +69,20 @@ std::unique_ptr<GameObject> copyStructure(const GameObject& o, RemapTable& table
         }
         std::unique_ptr<Component> nc = TypeRegistry::create(*info);
         nc->setEnabled(c->enabled());
-        Component* raw = copy->attach(std::move(nc));
-        table.add(c.get(), raw);
-        pairs.emplace_back(c.get(), raw);
+        copyFields(*c, *nc);
+        table.add(c.get(), copy->attach(std::move(nc)));
     }
     copy->reserveChildren(o.children().size());
-    for (const auto& child : o.children()) copy->addChild(copyStructure(*child, table, pairs));
+    for (const auto& child : o.children()) copy->addChild(copyStructure(*child, table));
     return copy;
 }
 
 }  // namespace
 
-void RemapTable::seal() {
-    std::sort(pairs_.begin(), pairs_.end(),
-              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
-    sealed_ = true;
-}
-
-Object* RemapTable::find(const Object* original) const {
-    assert(sealed_ && "a remap table is sealed before it is searched");
-    if (!sealed_) {
-        for (const auto& [from, to] : pairs_)
-            if (from == original) return to;
-        return nullptr;
-    }
-    auto it = std::lower_bound(
-        pairs_.begin(), pairs_.end(), original,
-        [](const auto& pair, const Object* key) { return std::less<>()(pair.first, key); });
-    return it != pairs_.end() && it->first == original ? it->second : nullptr;
+RemapTable::RemapTable() {
+    // Numbers are never reused, so a mark left by an earlier copy never matches.
+    static std::atomic<uint64_t> lastMark{0};
+    mark_ = lastMark.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void copyFields(Component& src, Component& dst) {
@@ -120,14 +96,12 @@ void remapFields(Component& c, const RemapTable& table) {
 }
 
 std::unique_ptr<GameObject> copyTree(const GameObject& original, RemapTable& table) {
-    std::vector<std::pair<Component*, Component*>> pairs;
-    const size_t pieces = piecesOf(original);
-    table.reserve(table.size() + pieces);
-    pairs.reserve(pieces);
-    auto copy = copyStructure(original, table, pairs);
-    table.seal();
-    for (auto& [src, dst] : pairs) copyFields(*src, *dst);
-    for (auto& [src, dst] : pairs) remapFields(*dst, table);
+    std::unique_ptr<GameObject> copy = copyStructure(original, table);
+    // Only once the whole tree is recorded can the copies' references be pointed into it.
+    copy->walk([&](GameObject& o) {
+        for (const auto& c : o.components()) remapFields(*c, table);
+        return true;
+    });
     return copy;
 }
 

@@ -29,24 +29,31 @@ class Transform;
 using ValuePtr =
     std::variant<bool*, int*, float*, std::string*, Vec2*, Vec3*, Quat*, Color*, LayerMask*>;
 
-/// Maps objects of a copied tree (objects, transforms, components) to their copies. Filled
-/// while a tree is copied, then sealed once, before the copies' references are pointed at it.
+/// Maps objects of a copied tree (objects, transforms, components) to their copies. Each
+/// original keeps its copy beside itself under the table's own number, so that recording
+/// and finding take no search and no room of their own. An original holds one copy at a
+/// time: a later table that copies it again takes it over, and this one no longer finds it.
 class RemapTable {
 public:
+    RemapTable();
+    RemapTable(const RemapTable&) = delete;
+    RemapTable& operator=(const RemapTable&) = delete;
+
     void add(const Object* original, Object* copy) {
-        pairs_.emplace_back(original, copy);
-        sealed_ = false;
+        original->copy_ = copy;
+        original->copyMark_ = mark_;
+        ++size_;
     }
-    void reserve(size_t n) { pairs_.reserve(n); }
-    /// Orders what was added for finding.
-    void seal();
     /// The copy of `original`; null when it was not part of the copied tree.
-    Object* find(const Object* original) const;
-    size_t size() const { return pairs_.size(); }
+    Object* find(const Object* original) const {
+        return original && original->copyMark_ == mark_ ? original->copy_ : nullptr;
+    }
+    /// Pieces recorded.
+    size_t size() const { return size_; }
 
 private:
-    std::vector<std::pair<const Object*, Object*>> pairs_;
-    bool sealed_ = true;
+    uint64_t mark_;
+    size_t size_ = 0;
 };
 
 class EnumAccess {

@@ -252,7 +252,8 @@ Vec3 Transform::transformVector(const Vec3& local) const {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(std::string name)
+    : name_(std::move(name)), transform_(*this, life()) {}
 
 GameObject::~GameObject() {
     // Children and components go before the transform they hang from.

@@ -34,7 +34,9 @@ protected:
 /// cached until something above changes.
 class Transform final : public Object {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    /// Lives and dies with its object, whose life token it shares.
+    Transform(GameObject& owner, std::shared_ptr<LifeToken> ownerLife)
+        : Object(std::move(ownerLife)), owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
 
@@ -198,6 +200,7 @@ private:
 }  // namespace engine
 
 #include "engine/component.h"
+#include "engine/component_cast.h"
 
 namespace engine {
 
@@ -209,17 +212,19 @@ T* GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
+    if (destroyPending_) return nullptr;
     for (const auto& c : components_)
-        if (!c->destroyPending())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (!c->destroyRequested_ && !c->noticed_)  // destroyPending() of one of its own
+            if (auto* t = detail::componentCast<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T>
 void GameObject::getComponents(std::vector<T*>& out) const {
+    if (destroyPending_) return;
     for (const auto& c : components_)
-        if (!c->destroyPending())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (!c->destroyRequested_ && !c->noticed_)
+            if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
 }
 
 template <class Fn>

@@ -128,26 +128,53 @@ const char* kindName(const ValuePtr& v) {
 // ---------------------------------------------------------------- reader
 
 JsonFieldReader::JsonFieldReader(const json& object, PathResolver resolver, std::string context)
-    : object_(&object), resolver_(std::move(resolver)), context_(std::move(context)) {}
+    : object_(&object), ownResolver_(std::move(resolver)), context_(std::move(context)) {}
 
-JsonFieldReader::JsonFieldReader(const json* single, const JsonFieldReader& parent,
-                                 std::string context)
-    : single_(single), resolver_(parent.resolver_), context_(std::move(context)) {}
+JsonFieldReader::JsonFieldReader(const json* object, const json* single,
+                                 const JsonFieldReader& parent, std::string_view name,
+                                 std::optional<size_t> index)
+    : object_(object),
+      single_(single),
+      resolver_(parent.resolver_),
+      parent_(&parent),
+      nestedName_(name),
+      elementIndex_(index) {}
+
+std::string JsonFieldReader::context() const {
+    if (!parent_) return context_;
+    std::string outer = parent_->context();
+    if (elementIndex_)
+        return fmt::format("{}: {}[{}]", outer, nestedName_.empty() ? "element" : nestedName_,
+                           *elementIndex_);
+    return nestedName_.empty() ? outer : fmt::format("{}: {}", outer, nestedName_);
+}
 
 const json* JsonFieldReader::member(std::string_view name) {
     if (single_) return single_;
     if (!object_ || !object_->is_object()) return nullptr;
     auto it = object_->find(name);
     if (it == object_->end()) return nullptr;
-    used_.emplace(name);
-    return &*it;
+    const json* found = &*it;
+    if (wasUsed(*found)) return found;  // a field listed twice
+    if (usedCount_ < kUsedInPlace)
+        usedInPlace_[usedCount_] = found;
+    else
+        usedBeyond_.push_back(found);
+    ++usedCount_;
+    return found;
+}
+
+bool JsonFieldReader::wasUsed(const json& value) const {
+    const auto inPlace = usedInPlace_.begin() + std::min(usedCount_, kUsedInPlace);
+    return std::find(usedInPlace_.begin(), inPlace, &value) != inPlace ||
+           std::find(usedBeyond_.begin(), usedBeyond_.end(), &value) != usedBeyond_.end();
 }
 
 void JsonFieldReader::bad(std::string_view name, std::string_view expected) const {
     if (name.empty())
-        log::warn("{}: expects {}; keeps its default", context_, expected);
+        log::warn("{}: expects {}; keeps its default", context(), expected);
     else
-        log::warn("{}: field '{}' expects {}; keeps its default", context_, name, expected);
+        log::warn("{}: field '{}' expects {}; keeps its default", context(), name, expected);
 }
 
 void JsonFieldReader::value(std::string_view name, ValuePtr v) {
@@ -193,14 +220,15 @@ void JsonFieldReader::reference(std::string_view name, RefAccess& r) {
         r.clear();
         return;
     }
-    GameObject* target = resolver_ ? resolver_(path) : nullptr;
+    GameObject* target = *resolver_ ? (*resolver_)(path) : nullptr;
     if (!target) {
-        log::warn("{}: field '{}' names '{}', which is not in the resource", context_, name, path);
+        log::warn("{}: field '{}' names '{}', which is not in the resource", context(), name,
+                  path);
         return;
     }
     if (!r.assignFromObject(target))
-        log::warn("{}: field '{}' names '{}', which lacks the component it needs", context_, name,
-                  path);
+        log::warn("{}: field '{}' names '{}', which lacks the component it needs", context(),
+                  name, path);
 }
 
 void JsonFieldReader::asset(std::string_view name, AssetAccess& a) {
@@ -222,9 +250,7 @@ void JsonFieldReader::list(std::string_view name, ListAccess& l) {
     }
     l.resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
-        JsonFieldReader element(
-            &(*j)[i], *this,
-            fmt::format("{}: {}[{}]", context_, name.empty() ? "element" : name, i));
+        JsonFieldReader element(nullptr, &(*j)[i], *this, name, i);
         l.visitElement(i, element);
     }
 }
@@ -236,18 +262,19 @@ void JsonFieldReader::record(std::string_view name, RecordAccess& r) {
         bad(name, "an object");
         return;
     }
-    JsonFieldReader inner(*j, resolver_,
-                          name.empty() ? context_ : fmt::format("{}: {}", context_, name));
+    JsonFieldReader inner(j, nullptr, *this, name, std::nullopt);
     r.visit(inner);
     inner.reportUnknown();
 }
 
 void JsonFieldReader::reportUnknown(std::initializer_list<std::string_view> ignored) const {
     if (!object_ || !object_->is_object()) return;
+    // Members are counted once, so when all were read none is unknown.
+    if (usedCount_ == object_->size()) return;
     for (auto& [key, value] : object_->items()) {
-        if (used_.count(key)) continue;
+        if (wasUsed(value)) continue;
         if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-        log::warn("{}: unknown field '{}' is ignored", context_, key);
+        log::warn("{}: unknown field '{}' is ignored", context(), key);
     }
 }
 

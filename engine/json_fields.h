@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
-#include <set>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,17 +32,34 @@ public:
     /// Logs the members that no field read (besides `ignored`).
     void reportUnknown(std::initializer_list<std::string_view> ignored = {}) const;
 
+    JsonFieldReader(const JsonFieldReader&) = delete;
+    JsonFieldReader& operator=(const JsonFieldReader&) = delete;
+
 private:
-    JsonFieldReader(const nlohmann::json* single, const JsonFieldReader& parent,
-                    std::string context);
+    /// Reads one element of a list (`index` set) or a record's object, within `parent`.
+    JsonFieldReader(const nlohmann::json* object, const nlohmann::json* single,
+                    const JsonFieldReader& parent, std::string_view name,
+                    std::optional<size_t> index);
     const nlohmann::json* member(std::string_view name);
+    bool wasUsed(const nlohmann::json& value) const;
     void bad(std::string_view name, std::string_view expected) const;
+    /// Where the fields come from, for messages; a nested reader's is worked out from its
+    /// parent's only when there is something to say.
+    std::string context() const;
 
     const nlohmann::json* object_ = nullptr;
     const nlohmann::json* single_ = nullptr;  // reading one list element
-    PathResolver resolver_;
+    PathResolver ownResolver_;
+    const PathResolver* resolver_ = &ownResolver_;  // the outermost reader's
     std::string context_;
-    std::set<std::string, std::less<>> used_;
+    const JsonFieldReader* parent_ = nullptr;
+    std::string_view nestedName_;
+    std::optional<size_t> elementIndex_;
+    // The members read, by address: components list a few dozen fields at most.
+    static constexpr size_t kUsedInPlace = 24;
+    std::array<const nlohmann::json*, kUsedInPlace> usedInPlace_{};
+    size_t usedCount_ = 0;
+    std::vector<const nlohmann::json*> usedBeyond_;
 };
 
 /// Writes fields into a JSON object; references become paths relative to `root`.

@@ -3,6 +3,7 @@
 // that every other piece uses to point at them safely: a reference to something destroyed
 // reads as null instead of dangling.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,18 @@ public:
     /// From now on every reference to it reads as null.
     void markGone() { life_->alive = false; }
 
+protected:
+    /// For a piece that lives and dies with its owner (an object's transform): it shares
+    /// the owner's token.
+    explicit Object(std::shared_ptr<LifeToken> sharedLife) : life_(std::move(sharedLife)) {}
+
 private:
+    friend class RemapTable;
+
     std::shared_ptr<LifeToken> life_;
+    // Where the tree copy numbered copyMark_ put its copy of this object (see RemapTable).
+    mutable Object* copy_ = nullptr;
+    mutable uint64_t copyMark_ = 0;
 };
 
 /// Weak reference to an engine object (or to any interface of one).

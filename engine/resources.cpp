@@ -228,13 +228,13 @@ const GameObject* Resources::loadScene(std::string_view name) {
     if (auto it = trees_.find(path); it != trees_.end()) return it->second.get();
     const GameObject* tree = loadObject(path);
     if (!tree || tree->name() == "(roots)") return tree;
-    // A scene written as a single object has that object as its only root.
+    // A scene written as a single object has that object as its only root. The tree was
+    // loaded just now and handed to no one, so it moves under the holder uncopied.
     auto holder = std::make_unique<GameObject>("(roots)");
-    RemapTable table;
-    holder->addChild(copyTree(*tree, table));
-    const GameObject* raw = holder.get();
-    trees_[path] = std::move(holder);
-    return raw;
+    auto loaded = trees_.find(path);
+    holder->addChild(std::move(loaded->second));
+    loaded->second = std::move(holder);
+    return loaded->second.get();
 }
 
 std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view context) {

@@ -11,7 +11,8 @@ TypeRegistry& TypeRegistry::instance() {
 
 const TypeInfo& TypeRegistry::add(std::string_view name, std::type_index type,
                                   std::unique_ptr<Component> (*create)()) {
-    auto info = std::make_unique<TypeInfo>(TypeInfo{std::string(name), type, create});
+    auto info =
+        std::make_unique<TypeInfo>(TypeInfo{std::string(name), type, create, nextIndex_++});
     TypeInfo* raw = info.get();
     byName_[raw->name] = std::move(info);
     byType_.insert_or_assign(type, raw);

@@ -2,6 +2,7 @@
 // Component types by name, so resources can name them and object trees can be copied.
 
 #include "engine/component.h"
+#include "engine/type_info.h"
 
 #include <memory>
 #include <string>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-struct TypeInfo {
-    std::string name;
-    std::type_index type;
-    std::unique_ptr<Component> (*create)();
-};
 
 class TypeRegistry {
 public:
@@ -42,6 +37,7 @@ private:
                         std::unique_ptr<Component> (*create)());
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    size_t nextIndex_ = 0;
 };
 
 #define ENGINE_CONCAT_INNER(a, b) a##b

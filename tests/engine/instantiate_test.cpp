@@ -93,6 +93,50 @@ TEST_F(Instantiate, ReferencesInsideTheTreePointToTheCopies) {
     EXPECT_EQ(la->peer.get(), lb);
 }
 
+TEST_F(Instantiate, CopiesOfCopiesPointIntoThemselves) {
+    // Each copy's references point into that copy, also when copies are made of copies and
+    // of the same tree over and over.
+    engine::GameObject* root = make("root");
+    engine::GameObject* a = make("a", root);
+    auto* la = a->addComponent<Linker>();
+    la->other = root;
+    la->peer = la;
+    engine::GameObject* first = world().instantiate(*root);
+    engine::GameObject* second = world().instantiate(*first);
+    engine::GameObject* third = world().instantiate(*root);
+    for (engine::GameObject* copy : {first, second, third}) {
+        auto* l = copy->transform().find("a")->gameObject().getComponent<Linker>();
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->other.get(), copy);
+        EXPECT_EQ(l->peer.get(), l);
+    }
+}
+
+TEST_F(Instantiate, ATableFindsOnlyWhatItsOwnCopyRecorded) {
+    engine::GameObject* root = make("root");
+    engine::GameObject* a = make("a", root);
+    engine::GameObject* b = make("b", root);
+    engine::RemapTable whole;
+    auto copy = engine::copyTree(*root, whole);
+    EXPECT_EQ(whole.find(b), copy->children()[1].get());
+    // A later copy of a part of the tree knows that part only; the earlier table keeps what
+    // the later one did not copy again.
+    engine::RemapTable part;
+    auto copyOfA = engine::copyTree(*a, part);
+    EXPECT_EQ(part.find(a), copyOfA.get());
+    EXPECT_EQ(part.find(&a->transform()), &copyOfA->transform());
+    EXPECT_EQ(part.find(root), nullptr);
+    EXPECT_EQ(part.find(b), nullptr);
+    EXPECT_EQ(part.size(), 2u);
+    EXPECT_EQ(whole.find(b), copy->children()[1].get());
+    EXPECT_EQ(whole.find(&root->transform()), &copy->transform());
+    // A new table has recorded nothing.
+    engine::RemapTable fresh;
+    EXPECT_EQ(fresh.find(a), nullptr);
+    EXPECT_EQ(fresh.find(nullptr), nullptr);
+    EXPECT_EQ(fresh.size(), 0u);
+}
+
 TEST_F(Instantiate, CopiesStructureStateAndPlace) {
     engine::GameObject* root = make("root");
     root->transform().setPosition({1, 2, 3});

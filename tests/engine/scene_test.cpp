@@ -138,3 +138,32 @@ TEST_F(Scenes, ReferencesBetweenRootsPointAtTheLoadedObjectsNotTheResource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scenes, ASceneOfOneObjectIsLoadedAsThatRootEachTime) {
+    content.write("Scenes/Single.json", R"({"name": "only", "layer": 3,
+        "components": [{"type": "TestScenePointer", "target": "inner"}],
+        "children": [{"name": "inner"}]})");
+    engine::Ref<engine::GameObject> first;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        world().loadScene("Single", engine::LoadMode::Single);
+        step();
+        engine::Scene* s = world().findScene("Single");
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->roots().size(), 1u);
+        engine::GameObject* only = s->find("only");
+        ASSERT_TRUE(only);
+        EXPECT_EQ(only->layer(), 3);
+        auto* p = only->getComponent<ScenePointer>();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->target.get(), s->find("only/inner"));
+        EXPECT_TRUE(p->target->isLive());
+        if (load == 0) first = only;
+    }
+    // The second load made objects of its own; the first load's went with its scene.
+    EXPECT_EQ(first.get(), nullptr);
+}
+
+}  // namespace

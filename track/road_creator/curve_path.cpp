@@ -22,11 +22,14 @@ struct WalkBatch {
     float z[kSize];
     float length[kSize];
 
-    /// Steps first .. first + count - 1 of `steps`; `before` is the point of step first - 1.
-    void Fill(const Vec3& p0, const Vec3& p1, const Vec3& p2, int first, int count, int steps,
+    /// Steps first .. first + kSize - 1 of `steps`; `before` is the point of step first - 1.
+    /// A whole batch is worked out also where the walk ends earlier: with a fixed count the
+    /// loops are vectorised at the usual optimisation level, and the steps past the end are
+    /// not read.
+    void Fill(const Vec3& p0, const Vec3& p1, const Vec3& p2, int first, int steps,
               const Vec3& before) {
         const float total = static_cast<float>(steps);
-        for (int j = 0; j < count; ++j) {
+        for (int j = 0; j < kSize; ++j) {
             // B(t) as GetPointOnCurve works it out: (u u) P0 + ((2 u) t) P1 + (t t) P2.
             const float tt = static_cast<float>(first + j) / total;
             const float u = 1.f - tt;
@@ -46,7 +49,7 @@ struct WalkBatch {
         std::copy(x, x + kSize - 1, px + 1);
         std::copy(y, y + kSize - 1, py + 1);
         std::copy(z, z + kSize - 1, pz + 1);
-        for (int j = 0; j < count; ++j) {
+        for (int j = 0; j < kSize; ++j) {
             // |previous - c| as the vector length does it: sqrt((dx dx + dy dy) + dz dz).
             const float dx = px[j] - x[j];
             const float dy = py[j] - y[j];
@@ -105,7 +108,7 @@ void CurvePath::CalculateEvenlySpacedPoints() {
     Vec3 last = p0;  // the point of the step before the batch
     for (int64_t first = 1; first <= steps; first += WalkBatch::kSize) {
         const auto count = static_cast<int>(std::min<int64_t>(WalkBatch::kSize, steps - first + 1));
-        batch.Fill(p0, p1, p2, static_cast<int>(first), count, steps, last);
+        batch.Fill(p0, p1, p2, static_cast<int>(first), steps, last);
         for (int j = 0; j < count; ++j) {
             walked += batch.length[j];
             if (!(walked >= step)) continue;  // also when the distance is not a number
