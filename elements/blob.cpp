@@ -107,16 +107,23 @@ void Blob::Init() {
     }
 }
 
-void Blob::MakeRoomForSplats(size_t hits) {
+void Blob::MakeRoomForHits(size_t hits) {
     splats_.reserve(hits);
     CoolPool* pool = CoolPool::Instance();
-    if (!pool || !splatFX) return;
-    pool->Init(SPLAT_FX_TAG, *splatFX, static_cast<int>(hits));
-    if (auto copies = pool->pooledDict.find(std::string_view(SPLAT_FX_TAG)); copies != pool->pooledDict.end()) {
+    if (!pool) return;
+    const std::pair<const char*, engine::GameObject*> effects[] = {
+        {EXPLODE_FX_TAG, explodeFX.get()},
+        {SPLAT_FX_TAG, splatFX.get()},
+        {DECREASE_ANIMATION_TAG, decreaseAnimation.get()}};
+    for (const auto& [tag, templ] : effects) {
+        if (!templ) continue;
+        pool->Init(tag, *templ, std::max(static_cast<int>(hits), kPoolSize));
+        if (tag == std::string_view(DECREASE_ANIMATION_TAG)) continue;
         // The new copies are dressed now, like the first ones, so their materials are made
         // before play.
-        for (const auto& copy : copies->second)
-            if (copy) Dress(*copy, SPLAT_FX_TAG);
+        if (auto copies = pool->pooledDict.find(std::string_view(tag)); copies != pool->pooledDict.end())
+            for (const auto& copy : copies->second)
+                if (copy) Dress(*copy, tag);
     }
 }
 

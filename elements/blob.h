@@ -46,9 +46,10 @@ public:
     /// Takes the worn skin, gives the blob elements and gates of the run the bubble's look,
     /// fills the effect pools and links the parts.
     void Init();
-    /// Makes sure `hits` splats can lie on the road at once, so that knocks in play take them
-    /// from the pool rather than making new ones (splats stay for the rest of the run).
-    void MakeRoomForSplats(size_t hits);
+    /// Makes sure the effects of `hits` knocks can show at once (splats stay for the rest of
+    /// the run; bursts and shrinks for a while, and a wall can deal several in one moment),
+    /// so that knocks in play take them from the pool rather than making new ones.
+    void MakeRoomForHits(size_t hits);
     /// Reconnects the first missing part; with none missing the body grows by `growSize`.
     void Increase();
     void Increase(float size);

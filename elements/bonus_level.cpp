@@ -50,7 +50,7 @@ Blob* BonusLevel::WearBlobBody(Character& character) {
     copy->transform().setLocalRotation(engine::identityRotation());
     Blob* blob = copy->getComponentInChildren<Blob>(true);
     blob->Init();
-    blob->MakeRoomForSplats(HarmfulHits());
+    blob->MakeRoomForHits(HarmfulHits());
     return blob;
 }
 

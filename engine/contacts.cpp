@@ -447,7 +447,8 @@ void ContactWorld::add(Collider& shape) {
         m.bodies.push_back(std::make_unique<Impl::Body>());
         // Room for its partners now, so that a first touch during play allocates nothing,
         // and for its slot among the free ones, so that switching it off allocates nothing.
-        m.bodies.back()->touching.reserve(4);
+        // A blob of six parts can meet one shape with all of them at once.
+        m.bodies.back()->touching.reserve(8);
         if (m.freeSlots.capacity() < m.bodies.size()) m.freeSlots.reserve(m.bodies.capacity());
     }
     Impl::Body& b = *m.bodies[slot];

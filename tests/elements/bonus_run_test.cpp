@@ -121,20 +121,25 @@ TEST_F(BonusRun, HarmKnocksOffThePartThatTookItAndABlobPickupPutsItBack) {
     EXPECT_EQ(sounds(), (Sounds{{"hit-01", 1.f}, {"DM-CGS-32", 0.8f}, {"DM-CGS-32", 0.8f}}));
 }
 
-// Splats stay on the road for the rest of the run: the pool holds one for every hit the
-// level can deal from the start, so knocks in play take theirs from it and make none.
-TEST_F(BonusRun, EveryKnockTakesItsSplatFromThePoolMadeAtSetUp) {
+// Splats stay on the road for the rest of the run and bursts show for five seconds: the pools
+// hold one of each for every hit the level can deal from the start, so knocks in play take
+// theirs from them and make none.
+TEST_F(BonusRun, EveryKnockTakesItsSplatAndBurstFromThePoolsMadeAtSetUp) {
     writeBonusRoad("Levels/Level1", 200,
                    {Pin("Burger", 20, -kArmX, kArmY), Pin("Fries", 30, kArmX, kArmY),
                     Pin("Shake", 40, -kLegX, kLegY)});
     play();
     const auto& splats = CoolPool::Instance()->pooledDict.at(Blob::SPLAT_FX_TAG);
+    const auto& bursts = CoolPool::Instance()->pooledDict.at(Blob::EXPLODE_FX_TAG);
     ASSERT_EQ(splats.size(), 3u);  // three fast foods, one hit each
+    // The three come within the five seconds a burst shows: each has its own from the start.
+    ASSERT_EQ(bursts.size(), 3u);
     std::vector<engine::GameObject*> made;
     for (const auto& s : splats) made.push_back(s.get());
     runTo(45);
     EXPECT_EQ(connected(), 3);
     ASSERT_EQ(splats.size(), 3u);
+    EXPECT_EQ(bursts.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(splats[i].get(), made[i]);
         EXPECT_TRUE(splats[i]->activeSelf()) << "splat " << i << " lies on the road";
@@ -303,9 +308,9 @@ TEST_F(BonusRun, TwoHundredRunsWithBlobEffectsKeepTheObjectsUnderThePoolConstant
         ASSERT_EQ(summary.result, "win") << run;
         counts[number - 1].push_back(CoolPool::Instance()->gameObject().children().size());
     }
-    // Bursts and splats outgrow their pools of two by one each; the two resize effects keep
-    // theirs. A regular run leaves nothing.
-    EXPECT_EQ(counts[0].front(), 3u + 3u + 2u + 2u);
+    // Every hit the level can deal has its burst, splat and shrink made at set-up (three
+    // each); the growth effect keeps its pool of two. A regular run leaves nothing.
+    EXPECT_EQ(counts[0].front(), 3u + 3u + 3u + 2u);
     EXPECT_EQ(std::count(counts[0].begin(), counts[0].end(), counts[0].front()), 100);
     EXPECT_EQ(std::count(counts[1].begin(), counts[1].end(), 0u), 100);
 }
