@@ -78,9 +78,11 @@ TEST_F(Replay, ASeededBotRunOfLevelFourEndsTheSameEveryTime) {
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.summary, second.summary);
-    // Pinned: a change that alters how the run plays shows here.
+    // Pinned: a change that alters how the run plays shows here. (The summary counts frames
+    // from the boot: a session that kept the start-up screen's 5 s wait would hash to
+    // 14288195420473831545.)
     EXPECT_EQ(first.state, 12213552134256765848ull);
-    EXPECT_EQ(first.summary, 14288195420473831545ull);
+    EXPECT_EQ(first.summary, 4234833865572414740ull);
 }
 
 TEST_F(Replay, AnotherSeedPlaysAnotherRun) {
