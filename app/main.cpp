@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -111,6 +112,15 @@ bool storeSaves(const Options& o, StoreUse use, platform::headless::RunStore& st
     if (problem.empty()) return true;
     std::cerr << "Progress is not being saved in '" << o.store << "': " << problem << std::endl;
     return false;
+}
+
+/// Ends a tool run with `code`. A throwaway store keeps nothing once the run's output is out,
+/// so the process then ends at once instead of taking the game apart object by object.
+int ended(StoreUse use, int code) {
+    if (use != StoreUse::Throwaway) return code;
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(code);
 }
 
 /// Tools (scripts, frame runs, inspect, pictures) repeat exactly unless told otherwise.
@@ -217,7 +227,7 @@ int runFrames(const Options& o, StoreUse use) {
     if (o.maxSeconds) frames = std::min(frames, headlessFrames(*o.maxSeconds));
     h.engine->world().loadScene("Main");
     h.engine->run(int(frames));
-    return storeSaves(o, use, h.store) ? 0 : kExitStore;
+    return ended(use, storeSaves(o, use, h.store) ? 0 : kExitStore);
 }
 
 /// Replays an input script from a fresh install (or the --store given).
@@ -225,7 +235,7 @@ int runScriptFile(const Options& o, StoreUse use) {
     Headless h;
     if (int refused = prepare(o, use, fixedSeed(o), h)) return refused;
     int status = runScript(o.script, *h.engine, h.platform, headlessSeconds(o));
-    return status == 0 && !storeSaves(o, use, h.store) ? kExitStore : status;
+    return ended(use, status == 0 && !storeSaves(o, use, h.store) ? kExitStore : status);
 }
 
 /// Plays `level`, or the level of the store in use when none is given, in `h` (prepared).
@@ -433,5 +443,5 @@ int main(int argc, char** argv) {
     }
     if (windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, use, h);
+    return ended(use, runLevel(o, use, h));
 }
