@@ -9,7 +9,6 @@
 #include "core/gameplay.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/safe_json.h"
 #include "harness/run_session.h"
 #include "meta/settings.h"
 #include "platform/common/sqlite_store.h"
@@ -158,13 +157,9 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
         return nullptr;
     }
     // The boot scene is built now, as the first frame needs it; the gameplay scene only has
-    // to read as JSON, as building it takes longer than the rest of the start.
-    bool gameplayReads = false;
-    if (auto text = content.readText("Scenes/Gameplay", ".json")) {
-        std::string problem;
-        gameplayReads = engine::safe_json::parse(*text, problem).has_value();
-        if (!gameplayReads) engine::log::error("Resource 'Scenes/Gameplay' {}", problem);
-    }
+    // to read as JSON, as building it takes longer than the rest of the start (its load then
+    // builds it from what was read).
+    bool gameplayReads = content.parses("Scenes/Gameplay");
     for (auto [scene, usable] : {std::pair{"Main", content.loadScene("Main") != nullptr},
                                  std::pair{"Gameplay", gameplayReads}}) {
         if (!usable) {
