@@ -117,7 +117,7 @@ int takeScreenshot(const EngineSetup& setup, const ScreenshotRequest& request) {
         // A run as a player plays it: the shipped levels ask for steering.
         bot::RunBot bot;
         headless.input.script = botInput(bot);
-        RunSession session(request.level, request.maxSeconds);
+        RunSession session(request.level, request.maxSeconds, StartupScreen::KeepItsWait);
         bool running = true;
         for (int i = 0; i < frames; ++i)
             frame(i, [&] {

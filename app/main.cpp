@@ -9,7 +9,6 @@
 #include "core/gameplay.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/safe_json.h"
 #include "harness/run_session.h"
 #include "meta/settings.h"
 #include "platform/common/sqlite_store.h"
@@ -22,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -113,6 +113,15 @@ bool storeSaves(const Options& o, StoreUse use, platform::headless::RunStore& st
     return false;
 }
 
+/// Ends a tool run with `code`. A throwaway store keeps nothing once the run's output is out,
+/// so the process then ends at once instead of taking the game apart object by object.
+int ended(StoreUse use, int code) {
+    if (use != StoreUse::Throwaway) return code;
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(code);
+}
+
 /// Tools (scripts, frame runs, inspect, pictures) repeat exactly unless told otherwise.
 uint64_t fixedSeed(const Options& o) {
     return o.seed.value_or(engine::EngineOptions{}.seed);
@@ -148,13 +157,9 @@ std::unique_ptr<engine::Engine> makeEngine(const Options& o, uint64_t seed,
         return nullptr;
     }
     // The boot scene is built now, as the first frame needs it; the gameplay scene only has
-    // to read as JSON, as building it takes longer than the rest of the start.
-    bool gameplayReads = false;
-    if (auto text = content.readText("Scenes/Gameplay", ".json")) {
-        std::string problem;
-        gameplayReads = engine::safe_json::parse(*text, problem).has_value();
-        if (!gameplayReads) engine::log::error("Resource 'Scenes/Gameplay' {}", problem);
-    }
+    // to read as JSON, as building it takes longer than the rest of the start (its load then
+    // builds it from what was read).
+    bool gameplayReads = content.parses("Scenes/Gameplay");
     for (auto [scene, usable] : {std::pair{"Main", content.loadScene("Main") != nullptr},
                                  std::pair{"Gameplay", gameplayReads}}) {
         if (!usable) {
@@ -217,7 +222,7 @@ int runFrames(const Options& o, StoreUse use) {
     if (o.maxSeconds) frames = std::min(frames, headlessFrames(*o.maxSeconds));
     h.engine->world().loadScene("Main");
     h.engine->run(int(frames));
-    return storeSaves(o, use, h.store) ? 0 : kExitStore;
+    return ended(use, storeSaves(o, use, h.store) ? 0 : kExitStore);
 }
 
 /// Replays an input script from a fresh install (or the --store given).
@@ -225,7 +230,7 @@ int runScriptFile(const Options& o, StoreUse use) {
     Headless h;
     if (int refused = prepare(o, use, fixedSeed(o), h)) return refused;
     int status = runScript(o.script, *h.engine, h.platform, headlessSeconds(o));
-    return status == 0 && !storeSaves(o, use, h.store) ? kExitStore : status;
+    return ended(use, status == 0 && !storeSaves(o, use, h.store) ? kExitStore : status);
 }
 
 /// Plays `level`, or the level of the store in use when none is given, in `h` (prepared).
@@ -433,5 +438,5 @@ int main(int argc, char** argv) {
     }
     if (windowTried)
         std::cerr << "No display available: playing your current level headless." << std::endl;
-    return runLevel(o, use, h);
+    return ended(use, runLevel(o, use, h));
 }

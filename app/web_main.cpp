@@ -130,7 +130,8 @@ int main() {
     if (!game.platform->attach(*game.engine)) return refuse("the browser's WebGL cannot draw it");
     if (level) {
         Settings::isCCPA_GDPR(true);
-        game.run.session = std::make_unique<RunSession>(*level, 600.f);
+        game.run.session =
+            std::make_unique<RunSession>(*level, 600.f, StartupScreen::KeepItsWait);
         game.platform->run([] { return game.run.step(); });
     } else {
         game.engine->world().loadScene("Main");

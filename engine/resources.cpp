@@ -196,6 +196,24 @@ std::optional<std::string> Resources::readText(std::string_view path,
     return std::move(read.text);
 }
 
+std::optional<json> Resources::parse(std::string_view path) const {
+    auto text = readText(path, ".json");
+    if (!text) return std::nullopt;
+    std::string problem;
+    auto j = safe_json::parse(*text, problem);
+    if (!j) log::error("Resource '{}' {}", path, problem);
+    return j;
+}
+
+bool Resources::parses(std::string_view path) {
+    if (auto it = trees_.find(path); it != trees_.end()) return it->second != nullptr;
+    if (parsed_.count(path)) return true;
+    auto j = parse(path);
+    if (!j) return false;
+    parsed_.emplace(std::string(path), std::make_unique<json>(std::move(*j)));
+    return true;
+}
+
 const GameObject* Resources::loadObject(std::string_view path) {
     if (auto it = trees_.find(path); it != trees_.end()) return it->second.get();
     if (loading_.count(path)) {
@@ -208,15 +226,17 @@ const GameObject* Resources::loadObject(std::string_view path) {
         return nullptr;
     }
     std::unique_ptr<GameObject> tree;
-    if (auto text = readText(path, ".json")) {
-        std::string problem;
-        if (auto j = safe_json::parse(*text, problem)) {
-            loading_.emplace(path);
-            tree = buildTree(*j, path);
-            loading_.erase(std::string(path));
-        } else {
-            log::error("Resource '{}' {}", path, problem);
-        }
+    auto build = [&](const json& j) {
+        loading_.emplace(path);
+        tree = buildTree(j, path);
+        loading_.erase(std::string(path));
+    };
+    if (auto it = parsed_.find(path); it != parsed_.end()) {
+        std::unique_ptr<json> j = std::move(it->second);
+        parsed_.erase(it);
+        build(*j);
+    } else if (auto j = parse(path)) {
+        build(*j);
     }
     const GameObject* raw = tree.get();
     trees_.emplace(std::string(path), std::move(tree));
@@ -421,6 +441,7 @@ void Resources::clear() {
     for (auto& [path, clip] : clips_) retiredClips_.push_back(std::move(clip));
     trees_.clear();
     clips_.clear();
+    parsed_.clear();
 }
 
 }  // namespace engine

@@ -51,6 +51,9 @@ public:
     std::vector<std::string> list(std::string_view folder, std::string_view extension) const;
     /// Raw text of a file inside the content folder.
     std::optional<std::string> readText(std::string_view path, std::string_view extension) const;
+    /// Whether a JSON resource is there and parses (a problem is logged as loading logs it),
+    /// without building it yet: its load later builds from what was parsed now.
+    bool parses(std::string_view path);
 
     /// Builds an object tree from JSON (one object, or {"roots": [...]} for a holder of
     /// several). Problems are logged with `context` and the affected values keep defaults.
@@ -69,6 +72,9 @@ private:
     };
     /// Where `path` (plain names below the content folder) leads.
     Resolved resolve(std::string_view path) const;
+    /// The parsed text of a JSON resource; nothing when it is missing or does not parse
+    /// (logged).
+    std::optional<nlohmann::json> parse(std::string_view path) const;
     std::unique_ptr<GameObject> buildObject(const nlohmann::json& j, std::string_view context,
                                             std::vector<Pending>& pending, int depth);
 
@@ -76,6 +82,8 @@ private:
     // Found on first use, once: the root does not move while the game runs.
     mutable std::filesystem::path canonicalRoot_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> trees_;
+    // Parsed by parses() and not yet built.
+    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> parsed_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> loading_;
     // Cleared resources, kept alive for whoever still points into them.

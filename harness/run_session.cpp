@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/widgets.h"
 #include "meta/profile.h"
+#include "services/att_checker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,8 @@ int64_t headlessFrames(double seconds) {
     return std::llround(held * kHeadlessFramesPerSecond);
 }
 
-RunSession::RunSession(std::optional<int> level, double maxSeconds)
-    : maxFrames_(headlessFrames(maxSeconds)) {
+RunSession::RunSession(std::optional<int> level, double maxSeconds, StartupScreen startup)
+    : maxFrames_(headlessFrames(maxSeconds)), handOverAtOnce_(startup == StartupScreen::HandOverAtOnce) {
     if (level) Profile::Instance()->Level(*level);
     level_ = Profile::Instance()->Level();
     engine::world().loadScene("Main");
@@ -51,10 +52,17 @@ bool RunSession::withinTime() {
     return false;
 }
 
+void RunSession::handOverFromStartup() {
+    if (!handOverAtOnce_ || handedOver_) return;
+    if (ATTChecker* screen = engine::world().findObjectOfType<ATTChecker>())
+        handedOver_ = screen->HandOverNow();
+}
+
 bool RunSession::step() {
     engine::Engine& e = engine::Engine::current();
     e.step();
     Gameplay* game = Gameplay::Instance;
+    if (!game) handOverFromStartup();
     if (!game)
         return !e.hasQuit() && e.time().frameCount() - startFrame_ < kBootFrames && withinTime();
     const StateKey& state = game->stateManager.CurrentStateKey();

@@ -34,12 +34,22 @@ struct RunSummary {
     int blobParts = 0;
 };
 
+/// How long a session stays on the start-up screen.
+enum class StartupScreen {
+    /// Until the boot objects have started (the screen with them), then on to the gameplay
+    /// scene: nobody watches a headless run.
+    HandOverAtOnce,
+    /// Its whole wait, as a player sees it in a window or a picture.
+    KeepItsWait,
+};
+
 class RunSession {
 public:
     /// `level` is the profile level to play (none: the profile's own); `maxSeconds` of game
     /// time from now (the boot and start-up screens included: that many 1/60 s frames) end a
     /// session that is still going.
-    RunSession(std::optional<int> level, double maxSeconds);
+    RunSession(std::optional<int> level, double maxSeconds,
+               StartupScreen startup = StartupScreen::HandOverAtOnce);
 
     /// Called every frame after the run has started (the bot steers here). Whenever the
     /// slow-motion overlay is up, the session uses its control to go on, as a player would.
@@ -62,8 +72,13 @@ private:
     /// True while the session has frames left; notes when it has none.
     bool withinTime();
 
+    /// Leaves the start-up screen as soon as it lets the session do so.
+    void handOverFromStartup();
+
     int level_;
     int64_t maxFrames_;
+    bool handOverAtOnce_;
+    bool handedOver_ = false;
     bool outOfTime_ = false;
     bool started_ = false;
     bool levelMissing_ = false;

@@ -12,9 +12,19 @@ public:
 
     void visitFields(engine::FieldVisitor& v) override { v.field("titleTxt", titleTxt); }
 
+    /// Hands over without the screen's wait, for a run nobody watches. Only once the screen
+    /// has started, as the boot objects beside it then have too: false before that, and
+    /// after the hand-over has been asked for once.
+    bool HandOverNow();
+
 protected:
     void onStart() override;
 
 private:
     engine::Routine HandOver();
+    void LoadGameplay();
+
+    engine::RoutineHandle waiting_;
+    bool started_ = false;
+    bool handedOver_ = false;
 };

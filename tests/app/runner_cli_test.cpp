@@ -79,22 +79,23 @@ TEST(RunnerProgram, UnseededLevelRunsPickTheirFinishLinesAfresh) {
 }
 
 TEST(RunnerProgram, ARunOutOfTimeIsStillRunningAfterExactlyItsFrames) {
-    // The start-up screen takes its seconds of the time too: 7 s reach into the run, 2 s
-    // end before it starts.
-    Result r = runGame("--headless --level 3 --max-seconds 7");
+    // The boot and start-up screens take their frames of the time too: 5 s reach into the
+    // run, short of where the unsteered runner loses it; two frames end before it starts, as
+    // the boot scene loaded at the end of the first frame only starts in the second.
+    Result r = runGame("--headless --level 3 --max-seconds 5");
     ASSERT_EQ(r.exitCode, 0);
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["result"], "running");
-    EXPECT_EQ(j["frames"], 7 * 60);
+    EXPECT_EQ(j["frames"], 5 * 60);
     EXPECT_EQ(j["events"], nlohmann::json::array({"StartLevel_3"}));
 
-    Result early = runGame("--headless --level 3 --max-seconds 2.5");
+    Result early = runGame("--headless --level 3 --max-seconds 0.034");
     ASSERT_EQ(early.exitCode, 0) << early.err;
     j = nlohmann::json::parse(early.out);
     EXPECT_EQ(j["result"], "running");
-    EXPECT_EQ(j["frames"], 150);
+    EXPECT_EQ(j["frames"], 2);
     EXPECT_EQ(j["events"], nlohmann::json::array());
-    EXPECT_NE(early.err.find("The time ran out after 2.5 s, before the run started"),
+    EXPECT_NE(early.err.find("The time ran out after 0.034 s, before the run started"),
               std::string::npos)
         << early.err;
 }

@@ -78,9 +78,11 @@ TEST_F(Replay, ASeededBotRunOfLevelFourEndsTheSameEveryTime) {
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.state, second.state);
     EXPECT_EQ(first.summary, second.summary);
-    // Pinned: a change that alters how the run plays shows here.
+    // Pinned: a change that alters how the run plays shows here. (The summary counts frames
+    // from the boot: a session that kept the start-up screen's 5 s wait would hash to
+    // 16814674260130166782.)
     EXPECT_EQ(first.state, 5499311003643746791ull);
-    EXPECT_EQ(first.summary, 16814674260130166782ull);
+    EXPECT_EQ(first.summary, 16867540224188845713ull);
 }
 
 TEST_F(Replay, AnotherSeedPlaysAnotherRun) {

@@ -130,6 +130,32 @@ TEST_F(ResourceLoading, BrokenOrMissingFilesGiveNothing) {
     EXPECT_EQ(logs.count(engine::log::Level::Error, "not valid JSON"), 1);
 }
 
+TEST_F(ResourceLoading, AResourceCheckedToParseIsBuiltFromWhatWasReadThen) {
+    engine::Resources& resources = engine->resources();
+    content.write("Early.json", R"({"name": "as checked"})");
+    EXPECT_TRUE(resources.parses("Early"));
+    content.write("Early.json", R"({"name": "changed since"})");
+    const engine::GameObject* early = resources.loadObject("Early");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->name(), "as checked");
+    EXPECT_TRUE(resources.parses("Early"));  // and loaded
+    // What was read and not yet built is forgotten with the loaded resources.
+    resources.clear();
+    EXPECT_TRUE(resources.parses("Early"));
+    resources.clear();
+    content.write("Early.json", R"({"name": "after clearing"})");
+    ASSERT_TRUE(resources.loadObject("Early"));
+    EXPECT_EQ(resources.loadObject("Early")->name(), "after clearing");
+}
+
+TEST_F(ResourceLoading, AResourceThatDoesNotParseIsLoggedAndGivesNothing) {
+    content.write("Broken.json", "{not json");
+    EXPECT_FALSE(engine->resources().parses("Broken"));
+    EXPECT_FALSE(engine->resources().parses("Missing"));
+    EXPECT_EQ(logs.count(engine::log::Level::Error, "Resource 'Broken' is not valid JSON"), 1);
+    EXPECT_EQ(engine->resources().loadObject("Broken"), nullptr);
+}
+
 TEST_F(ResourceLoading, PathsLeavingTheContentFolderAreRefusedAndLogged) {
     TempContent outside;
     outside.write("Secret.json", R"({"name": "secret"})");

@@ -125,4 +125,16 @@ TEST_F(StartupScreen, ShowsTheAppsNameThenHandsOverToTheGameplaySceneAfterFiveSe
     EXPECT_EQ(current(), "Gameplay");
 }
 
+TEST_F(StartupScreen, HandsOverWithoutTheWaitWhenAskedOnceItHasStarted) {
+    auto* screen = world().findObjectOfType<ATTChecker>();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->HandOverNow());  // loaded, not yet started
+    step();
+    EXPECT_TRUE(screen->HandOverNow());
+    EXPECT_FALSE(screen->HandOverNow());  // once
+    step();
+    EXPECT_EQ(current(), "Gameplay");
+    EXPECT_EQ(world().sceneCount(), 1);
+}
+
 }  // namespace
