@@ -116,10 +116,16 @@ bool storeSaves(const Options& o, StoreUse use, platform::headless::RunStore& st
 /// Ends a tool run with `code`. A throwaway store keeps nothing once the run's output is out,
 /// so the process then ends at once instead of taking the game apart object by object.
 int ended(StoreUse use, int code) {
+#if defined(RUNNER_LEAK_CHECK)
+    // The sanitizers' build takes the game apart all the same: its leak check runs at exit.
+    (void)use;
+    return code;
+#else
     if (use != StoreUse::Throwaway) return code;
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(code);
+#endif
 }
 
 /// Tools (scripts, frame runs, inspect, pictures) repeat exactly unless told otherwise.
