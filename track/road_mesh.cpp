@@ -1,9 +1,9 @@
 #include "track/road_mesh.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace RoadCreator {
 
@@ -37,15 +37,25 @@ struct Lanes {
     float z[kBatch];
 };
 
+/// `value` with only the bits of `keep` (the web build's library has no std::bit_cast; the
+/// compiler makes the copies plain register moves).
+float Masked(float value, uint32_t keep) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits &= keep;
+    std::memcpy(&value, &bits, sizeof bits);
+    return value;
+}
+
 /// engine::normalize, lane by lane. A short vector's zero is made by masking the quotient's
 /// bits rather than by a branch, which would keep the loop from being vectorised.
 void NormaliseLanes(const Lanes& __restrict v, Lanes& __restrict out) {
     for (size_t j = 0; j < kBatch; ++j) {
         const float len = std::sqrt(v.x[j] * v.x[j] + v.y[j] * v.y[j] + v.z[j] * v.z[j]);
         const uint32_t keep = len > 1e-5f ? ~0u : 0u;
-        out.x[j] = std::bit_cast<float>(std::bit_cast<uint32_t>(v.x[j] / len) & keep);
-        out.y[j] = std::bit_cast<float>(std::bit_cast<uint32_t>(v.y[j] / len) & keep);
-        out.z[j] = std::bit_cast<float>(std::bit_cast<uint32_t>(v.z[j] / len) & keep);
+        out.x[j] = Masked(v.x[j] / len, keep);
+        out.y[j] = Masked(v.y[j] / len, keep);
+        out.z[j] = Masked(v.z[j] / len, keep);
     }
 }
 
