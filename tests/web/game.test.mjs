@@ -95,8 +95,10 @@ test('a run of level 1 is steered by touch drags to its result, whose gems are c
   let pictured = false;
   for (let i = 0; !(await scenes(phone.page)).includes('Result'); ++i) {
     assert.ok(Date.now() - started < 180000, 'the run did not end');
-    // Small strokes about the middle of the road, which the first levels keep clear.
-    const side = i % 2 ? 0.45 : 0.55;
+    // Small strokes about the middle of the road, which the first levels keep clear: a
+    // fiftieth of the screen moves her about 0.15 units, well inside the gap between the
+    // blocks 1.2 units to either side, whenever in its stroke a slow frame catches her.
+    const side = i % 2 ? 0.48 : 0.52;
     await drag(phone, road, { x: PHONE.width * side, y: road.y }, 500);
     if (!pictured && Date.now() - started > 8000) {
       pictured = true;
