@@ -113,27 +113,33 @@ TEST_F(ResultScreen, ThePlainCollectPopsInLateThenPaysATenthOfTheRunAndLeads) {
     EXPECT_TRUE(loaded("Home"));
 }
 
-TEST_F(ResultScreen, LessThanAGemShowsAndPaysNothingButStillLeaves) {
-    win(9);
+// A run's tenths of a gem round down to whole gems, never below nothing: a run worth less
+// than a gem, or poorer than nothing, shows 0, pays 0, takes nothing and still leaves.
+struct PoorRunCase {
+    const char* name;
+    int balance;
+    int runGems;
+};
+
+class PoorRun : public ResultScreen, public ::testing::WithParamInterface<PoorRunCase> {};
+
+TEST_P(PoorRun, ShowsAndPaysNoGemsTakesNoneAndStillLeaves) {
+    const PoorRunCase& c = GetParam();
+    profile().Coins(c.balance);
+    win(c.runGems);
     EXPECT_EQ(text(result()->gemText), "0");
     EXPECT_EQ(text(result()->xGemText), "0");
     result()->OnCloseClicked();
     seconds(0.6f);
     step(3);
-    EXPECT_EQ(profile().Coins(), 0);
+    EXPECT_EQ(profile().Coins(), c.balance);
     EXPECT_FALSE(loaded("Result"));
 }
 
-TEST_F(ResultScreen, ARunPoorerThanNothingShowsAndPaysNoGemsAndTakesNone) {
-    profile().Coins(40);
-    win(-250);
-    EXPECT_EQ(text(result()->gemText), "0");
-    EXPECT_EQ(text(result()->xGemText), "0");
-    result()->OnCloseClicked();
-    seconds(0.6f);
-    step(3);
-    EXPECT_EQ(profile().Coins(), 40);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, PoorRun,
+                         ::testing::Values(PoorRunCase{"LessThanAGem", 0, 9},
+                                           PoorRunCase{"PoorerThanNothing", 40, -250}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultScreen, ALossOffersARetryOfTheSameLevelThatPaysTheRun) {
     lose(4, 30);

@@ -5,21 +5,18 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import {
-  PHONE, drag, openPhone, regionColours, savedProfile, scenes, setPageHidden, startSite,
-  storedRecords, tap, usePage, waitForScene, waitForWidget, waitWithoutScene, widget,
+  PHONE, drag, openPhone, regionColours, savePicture, savedProfile, scenes, setPageHidden,
+  startSite, storedRecords, tap, usePage, waitForScene, waitForWidget, waitWithoutScene, widget,
 } from './phone.mjs';
 
-const pictures = join(dirname(fileURLToPath(import.meta.url)), '../../build-web/pictures');
+const picture = (name) => savePicture(phone.page, name);
+
 let site;
 let phone;
 
 before(async () => {
-  mkdirSync(pictures, { recursive: true });
   site = await startSite();
   phone = await openPhone();
 });
@@ -28,12 +25,6 @@ after(async () => {
   await phone?.close();
   await site?.stop();
 });
-
-async function picture(name) {
-  const png = await phone.page.screenshot();
-  writeFileSync(join(pictures, `${name}.png`), png);
-  return png;
-}
 
 // Loose looks: sky and city above, a light road below, nothing black.
 function isBluish(c) {

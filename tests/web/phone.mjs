@@ -3,7 +3,7 @@
 // touch events sent through the protocol, as a finger makes them; buttons are found by their
 // object path, as the headless tests tap them.
 
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -226,4 +226,14 @@ export async function regionColours(page, png, regions) {
     }
     return { width: picture.width, height: picture.height, regions: out };
   }, { data: png.toString('base64'), regions });
+}
+
+const picturesFolder = join(here, '../../build-web/pictures');
+
+/// A picture of the page, kept under build-web/pictures/NAME.png to look at; returns the PNG.
+export async function savePicture(page, name) {
+  const png = await page.screenshot();
+  mkdirSync(picturesFolder, { recursive: true });
+  writeFileSync(join(picturesFolder, `${name}.png`), png);
+  return png;
 }

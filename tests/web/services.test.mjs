@@ -5,16 +5,14 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
 import {
-  PHONE, drag, music, openPhone, putRecords, regionColours, savedProfile, scenes, setPageHidden,
-  startSite, tap, waitForScene, waitForWidget, waitWithoutScene, widget,
+  PHONE, drag, music, openPhone, putRecords, regionColours, savePicture, savedProfile, scenes,
+  setPageHidden, startSite, tap, waitForScene, waitForWidget, waitWithoutScene, widget,
 } from './phone.mjs';
 
-const pictures = join(dirname(fileURLToPath(import.meta.url)), '../../build-web/pictures');
+const picture = (name) => savePicture(phone.page, name);
+
 const PROBE = 'https://www.example.com/';
 const AD_CONFIG = 'https://downloads.wealthrun.example/ad_config.json';
 const ROAD = { x: PHONE.width / 2, y: PHONE.height * 0.7 };
@@ -23,7 +21,6 @@ let phone;
 let probes = 0;
 
 before(async () => {
-  mkdirSync(pictures, { recursive: true });
   site = await startSite();
   phone = await openPhone();
   await phone.context.route(PROBE, (route) => {
@@ -36,12 +33,6 @@ after(async () => {
   await phone?.close();
   await site?.stop();
 });
-
-async function picture(name) {
-  const png = await phone.page.screenshot();
-  writeFileSync(join(pictures, `${name}.png`), png);
-  return png;
-}
 
 /// Waits until the music answers `wanted` (a function of the music's state).
 async function musicBecomes(wanted, what, timeout = 10000) {
