@@ -2,6 +2,7 @@
 
 #include "app/bot_input.h"
 #include "app/desktop_entry.h"
+#include "app/heap_reserve.h"
 #include "app/install_layout.h"
 #include "app/level_inspect.h"
 #include "app/script_run.h"
@@ -319,6 +320,7 @@ int runInspect(const Options& o, const InspectOptions& i) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    heap_reserve::reserve();
     CLI::App app{"Wealth Run: steer the runner, collect, dodge and fly to the finish."};
     app.footer(
         "Without --level and --store the player's own progress is played and kept, in the "

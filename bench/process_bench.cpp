@@ -1,7 +1,7 @@
 // The game program as a player's shell starts it, timed by the wall clock from the spawn to
 // the exit: the dynamic loader, the engine and store set-up, the run and the shut-down. The
-// first frame alone, and a whole headless bot run of a level (with how many times faster than
-// real time it goes, the start-up counted in).
+// first frame alone, the start of a level run, and a whole headless bot run of a level (with
+// how many times faster than real time it goes, the start-up counted in).
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -55,6 +55,18 @@ void BM_ProgramFirstFrame(benchmark::State& state) {
             state.SkipWithError("the program failed");
 }
 BENCHMARK(BM_ProgramFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// Up to the third frame of a level run: the boot, the gameplay scene and the level built, the
+// run started. Its difference from the first frame alone is the cost of starting a run.
+void BM_ProgramRunStart(benchmark::State& state) {
+    const std::string level = std::to_string(state.range(0));
+    for (auto _ : state)
+        if (runProgram({"--headless", "--level", level, "--bot", "--seed", "7", "--max-seconds",
+                        "0.05"})
+                .status != 0)
+            state.SkipWithError("the program failed");
+}
+BENCHMARK(BM_ProgramRunStart)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 void BM_ProgramBotRun(benchmark::State& state) {
     const std::string level = std::to_string(state.range(0));

@@ -221,6 +221,9 @@ void Gameplay::Init() {
 
 void Gameplay::Play() {
     if (!setupProblem.empty()) return;
+    // Started before the home screen has come up (in the frame it was asked for), the run
+    // never has it come up over it.
+    SceneMaster::Instance()->CancelOpen(SceneID::Home);
     SceneMaster::Instance()->CloseScene(SceneID::Home);
     character->Play();
     if (progressArrow && progressArrow->gameObject().parent())

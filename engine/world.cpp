@@ -572,6 +572,19 @@ std::shared_ptr<AsyncOperation> World::unloadSceneAsync(Scene& scene) {
     return op;
 }
 
+void World::cancelLoads(std::string_view name) {
+    for (size_t i = 0; i < sceneOps_.size();) {
+        SceneOp& op = sceneOps_[i];
+        if (op.kind != SceneOp::Load || op.name != name) {
+            ++i;
+            continue;
+        }
+        std::shared_ptr<AsyncOperation> dropped = std::move(op.op);
+        sceneOps_.erase(sceneOps_.begin() + static_cast<long>(i));
+        if (dropped) dropped->complete();
+    }
+}
+
 int64_t World::syncDueFrame() const {
     // During a frame: its own end; between frames: the end of the next one.
     return frameRunning_ ? time_.frameCount() : time_.frameCount() + 1;

@@ -61,6 +61,9 @@ public:
                                                    LoadMode mode = LoadMode::Single);
     /// Unloads a loaded scene at the end of the next frame.
     std::shared_ptr<AsyncOperation> unloadSceneAsync(Scene& scene);
+    /// Drops the loads of "Scenes/<name>" asked for and not carried out yet: their
+    /// operations complete with nothing loaded.
+    void cancelLoads(std::string_view name);
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     Scene& sceneAt(int index) const { return *scenes_.at(static_cast<size_t>(index)); }
     Scene* findScene(std::string_view name) const;

@@ -34,6 +34,10 @@ void SceneMaster::CloseScene(SceneID scene) {
         if (w.sceneAt(i).name() == name) w.unloadSceneAsync(w.sceneAt(i));
 }
 
+void SceneMaster::CancelOpen(SceneID scene) {
+    engine::world().cancelLoads(engine::enumName(scene));
+}
+
 void SceneMaster::ReloadScene(SceneID scene) {
     engine::world().loadSceneAsync(engine::enumName(scene), engine::LoadMode::Single);
 }

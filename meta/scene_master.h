@@ -37,6 +37,8 @@ public:
     void OpenScene(const std::string& SceneName);
     /// Starts unloading every loaded scene of that name.
     void CloseScene(SceneID scene);
+    /// Drops an open of the identifier's scene that has not been carried out yet.
+    void CancelOpen(SceneID scene);
     /// Loads the identifier's scene asynchronously in single mode.
     void ReloadScene(SceneID scene);
 

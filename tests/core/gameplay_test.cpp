@@ -98,6 +98,17 @@ TEST_F(RunController, PlayClosesHomeAtOnceAndAgainHalfASecondOfRealTimeLaterEven
     EXPECT_FALSE(sceneLoaded("Home"));
 }
 
+TEST_F(RunController, ARunStartedBeforeHomeHasComeUpNeverHasItOverTheRun) {
+    loadRun(1);
+    ASSERT_FALSE(sceneLoaded("Home"));
+    game()->Play();  // in the frame the run was set up, as a headless session starts it
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        ASSERT_FALSE(sceneLoaded("Home")) << "frame " << frame;
+    }
+    EXPECT_TRUE(game()->IsPlaying());
+}
+
 TEST_F(RunController, ProgressMarkerFollowsTheDistanceAndStopsAt610) {
     loadRun(1);
     game()->Play();

@@ -206,6 +206,22 @@ TEST_F(Navigation, ScreensOpenOverTheRunAndCloseAgain) {
     EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
 }
 
+TEST_F(Navigation, AnOpenDroppedBeforeItIsCarriedOutLoadsNothingAndLeavesOtherOpens) {
+    SceneMaster* master = SceneMaster::Instance();
+    master->OpenScene(SceneID::Home);
+    master->OpenScene(SceneID::Result);
+    master->CancelOpen(SceneID::Home);
+    step(3);
+    EXPECT_EQ(loaded(), (Names{"Gameplay", "Result"}));
+    // Once it has come up, dropping an open does not close it.
+    master->OpenScene(SceneID::Home);
+    step(2);
+    master->CancelOpen(SceneID::Home);
+    step(2);
+    EXPECT_EQ(loaded(), (Names{"Gameplay", "Result", "Home"}));
+    EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
+}
+
 TEST_F(Navigation, AReloadReplacesEverySceneAndAnOpenByNameToo) {
     SceneMaster* master = SceneMaster::Instance();
     master->OpenScene(SceneID::Result);
