@@ -6,6 +6,7 @@
 
 #include "app/bot_input.h"
 #include "consented_game.h"
+#include "harness/bot/lane_solver.h"
 #include "harness/run_session.h"
 #include "engine/log.h"
 #include "play_allocations.h"
@@ -61,5 +62,24 @@ BENCHMARK(BM_BotRunOfShippedLevel)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// One plan of the bot's path across the road, on a grid of scattered coins and obstacles.
+void BM_BotLaneSolve(benchmark::State& state) {
+    bot::LaneSolver solver;
+    bot::LaneSolver::Grid grid{};
+    for (int k = 0; k < bot::LaneSolver::kSteps; ++k)
+        for (int j = 0; j < bot::LaneSolver::kLanes; ++j)
+            grid[size_t(k)][size_t(j)] = (k * 7 + j * 3) % 11 == 0 ? -10.f : (k + j) % 5 == 0 ? 1.f : 0.f;
+    int lane = 7;
+    for (auto _ : state) {
+        bot::LaneSolver::Plan plan = solver.Solve(grid, lane);
+        benchmark::DoNotOptimize(plan);
+    }
+}
+BENCHMARK(BM_BotLaneSolve);
 
 }  // namespace

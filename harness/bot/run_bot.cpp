@@ -23,9 +23,6 @@ float Margin(ThingKind kind) {
             return -0.12f;
     }
 }
-// Lanes per step the arrow keys cover (10 units a second makes one unit a step), with slack.
-constexpr int kReach = 2;
-constexpr float kShiftCost = 0.02f;
 // A jump is taken only when it is clearly better than staying on the ground.
 constexpr float kJumpGain = 5.f;
 // A balloon's reach (1.5) less a safety margin, and what missing one costs: the landing.
@@ -180,46 +177,6 @@ void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const 
     }
 }
 
-RunBot::Plan RunBot::Solve(const Grid& grid, int startLane, int changedUntil) {
-    // Moving from lane j to lane j' happens during step k, so every lane swept on the way
-    // must be safe at that step: the worst harm among them counts.
-    auto& best = best_;
-    auto& next = next_;
-    if (changedUntil >= kSteps) best[kSteps].fill(0.f);
-    for (int k = std::min(changedUntil, kSteps) - 1; k >= 0; --k) {
-        const auto& row = grid[size_t(k)];
-        for (int j = 0; j < kLanes; ++j) {
-            float bestValue = best[size_t(k + 1)][size_t(j)];
-            int bestLane = j;
-            for (int s : {-1, 1}) {
-                float swept = 0.f;
-                for (int d = 1; d <= kReach; ++d) {
-                    int to = j + s * d;
-                    if (to < 0 || to >= kLanes) break;
-                    swept = std::min(swept, row[size_t(to)]);
-                    float v = best[size_t(k + 1)][size_t(to)] + swept - kShiftCost * float(d);
-                    if (v > bestValue) {
-                        bestValue = v;
-                        bestLane = to;
-                    }
-                }
-            }
-            best[size_t(k)][size_t(j)] = row[size_t(j)] + bestValue;
-            next[size_t(k)][size_t(j)] = static_cast<int8_t>(bestLane);
-        }
-    }
-    Plan plan;
-    plan.value = best[0][size_t(startLane)];
-    int lane = startLane;
-    plan.lanes[0] = lane;
-    for (int k = 0; k < kSteps; ++k) {
-        plan.harm = std::min(plan.harm, grid[size_t(k)][size_t(lane)]);
-        lane = next[size_t(k)][size_t(lane)];
-        plan.lanes[size_t(k + 1)] = lane;
-    }
-    return plan;
-}
-
 void RunBot::Replan(Gameplay& game, Character& character, double now) {
     const float speed = std::max(game.Speed, 0.1f);
     const float start = game.level->GlobalTravelDistance();
@@ -244,7 +201,7 @@ void RunBot::Replan(Gameplay& game, Character& character, double now) {
         jumpDue_ = false;
         return;
     }
-    const Plan ground = Solve(grid, lane);
+    const Plan ground = solver_.Solve(grid, lane);
     plan_ = ground;
 
     const bool canJump = !character.Jumping() && !character.InAirLine() && !pressAt_;
@@ -257,7 +214,7 @@ void RunBot::Replan(Gameplay& game, Character& character, double now) {
     auto jumpAfter = [&](float delay) {
         FillGrid(grid, Flight{kPressDelay + delay});
         const float landed = kPressDelay + delay + jumpSeconds_;
-        return Solve(grid, lane, int(std::ceil(landed / kStepSeconds)) + 1);
+        return solver_.Solve(grid, lane, int(std::ceil(landed / kStepSeconds)) + 1);
     };
     float bestValue = ground.value + kJumpGain;
     int first = -1, last = -1;
