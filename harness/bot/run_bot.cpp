@@ -83,6 +83,21 @@ bool RunBot::Prepare(Gameplay& game) {
     reading_ =
         std::make_unique<LevelReading>(*game.level, *track_, game.character->gameObject(), *c.Head());
     cursor_ = 0;
+    const TrackBox& p = reading_->Player();
+    const auto& things = reading_->Things();
+    lanes_.assign(things.size(), {int8_t(kLanes), int8_t(-1)});
+    for (size_t i = 0; i < things.size(); ++i) {
+        const TrackBox& box = things[i].box;
+        const float m = Margin(things[i].kind);
+        for (int j = 0; j < kLanes; ++j) {
+            const float x = LaneX(j);
+            if (x + p.x1 < box.x0 - m || x + p.x0 > box.x1 + m) continue;
+            lanes_[i][0] = std::min(lanes_[i][0], int8_t(j));
+            lanes_[i][1] = int8_t(j);
+        }
+    }
+    near_.clear();
+    near_.reserve(things.size());
     framesUntilPlan_ = 0;
     firstCourse_ = courseCount_ = 0;
     pressAt_.reset();
@@ -104,10 +119,9 @@ float RunBot::StepAt(const Steps& steps, float d) {
     return float(kSteps);
 }
 
-bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
-    for (auto& row : grid) row.fill(0.f);
+bool RunBot::Gather() {
+    near_.clear();
     jumpMatters_ = false;
-    bool any = false;
     const float start = steps_[0];
     // Nothing beyond the look-ahead is seen.
     const float end = steps_[size_t(seenSteps_)];
@@ -118,21 +132,30 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
         const Thing& t = things[i];
         if (t.box.d0 - p.d1 > end) break;
         if (t.box.d1 - p.d0 < start || !t.Live()) continue;
-        any = true;
         // What a jump taken now could change: a balloon, or harm low enough to clear.
         if ((t.kind == ThingKind::Balloon || (t.value < 0.f && t.box.y1 < jumpTop_)) &&
             t.box.d0 - p.d1 < jumpReach)
             jumpMatters_ = true;
+        const float a = StepAt(t.box.d0 - p.d1), b = StepAt(t.box.d1 - p.d0);
+        near_.push_back({i, a, b, std::max(0, int(std::floor(a))), std::min(kSteps - 1, int(std::floor(b)))});
+    }
+    return !near_.empty();
+}
+
+void RunBot::FillGrid(Grid& grid, const Flight& flight) {
+    for (auto& row : grid) row.fill(0.f);
+    const TrackBox& p = reading_->Player();
+    const auto& things = reading_->Things();
+    for (const Near& n : near_) {
+        const Thing& t = things[n.index];
         if (t.kind == ThingKind::Balloon) {
             AddBalloon(grid, t, flight);
             continue;
         }
-        // Steps during which the runner's shapes overlap the thing along the track, and
-        // whether they meet it in height too: harm if they do at any moment of the overlap
-        // (a jump is highest in its middle, so its ends and middle tell), pickups in its middle.
-        const float a = StepAt(t.box.d0 - p.d1), b = StepAt(t.box.d1 - p.d0);
-        const int k0 = std::max(0, int(std::floor(a)));
-        const int k1 = std::min(kSteps - 1, int(std::floor(b)));
+        // Whether the runner's shapes meet the thing in height too during a step of the
+        // overlap: harm if they do at any moment of it (a jump is highest in its middle, so
+        // its ends and middle tell), pickups in its middle.
+        const float a = n.a, b = n.b;
         auto meetsAt = [&](float step) {
             float h = Height(flight, step * kStepSeconds);
             return h + p.y1 > t.box.y0 && h + p.y0 < t.box.y1;
@@ -144,21 +167,16 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
             return meetsAt(from) || meetsAt(middle) || meetsAt(to);
         };
         int hits = 0;
-        for (int k = k0; k <= k1; ++k) hits += meets(k) ? 1 : 0;
+        for (int k = n.k0; k <= n.k1; ++k) hits += meets(k) ? 1 : 0;
         if (hits == 0) continue;
         // Pickups count once, spread over the steps that reach them; harm counts wherever met.
-        float v = t.value > 0.f ? t.value / float(hits) : t.value;
-        float m = Margin(t.kind);
-        for (int k = k0; k <= k1; ++k) {
+        const float v = t.value > 0.f ? t.value / float(hits) : t.value;
+        const auto [j0, j1] = lanes_[n.index];
+        for (int k = n.k0; k <= n.k1; ++k) {
             if (!meets(k)) continue;
-            for (int j = 0; j < kLanes; ++j) {
-                float x = LaneX(j);
-                if (x + p.x1 < t.box.x0 - m || x + p.x0 > t.box.x1 + m) continue;
-                grid[size_t(k)][size_t(j)] += v;
-            }
+            for (int j = j0; j <= j1; ++j) grid[size_t(k)][size_t(j)] += v;
         }
     }
-    return any;
 }
 
 void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const {
@@ -193,14 +211,15 @@ void RunBot::Replan(Gameplay& game, Character& character, double now) {
         steps_[size_t(k)] = track_->DistanceAfter(start, float(k) * kStepSeconds, speed);
     // The keys carry out what is planned now a reaction time later.
     const float lag = profile_.reactionSeconds;
-    Grid grid;
-    if (!FillGrid(grid, flight)) {
+    if (!Gather()) {
         // Nothing ahead: keep to the lane.
         plan_.lanes.fill(lane);
         plan_.value = plan_.harm = 0.f;
         jumpDue_ = false;
         return;
     }
+    Grid grid;
+    FillGrid(grid, flight);
     const Plan ground = solver_.Solve(grid, lane);
     plan_ = ground;
 

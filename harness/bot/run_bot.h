@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Gameplay;
 class Character;
@@ -66,8 +67,10 @@ private:
     void Replan(Gameplay& game, Character& character, double now);
     /// Queues the plan just made for the keys, from game time `from` on.
     void Follow(double from);
-    /// Worth of every lane at every step of `steps_`; false when nothing lies ahead.
-    bool FillGrid(Grid& grid, const Flight& flight);
+    /// Gathers the things that can be met within `steps_`; false when nothing lies ahead.
+    bool Gather();
+    /// Worth of every lane at every step of `steps_`, from what Gather found.
+    void FillGrid(Grid& grid, const Flight& flight);
     void AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const;
     /// The step (with its fraction) of `steps` in which the runner is at distance `d`.
     static float StepAt(const Steps& steps, float d);
@@ -96,6 +99,17 @@ private:
     std::unique_ptr<TrackMap> track_;
     std::unique_ptr<LevelReading> reading_;
     size_t cursor_ = 0;
+    /// The lanes in which the runner's shapes overlap each thing sideways, first and last
+    /// (none when the first is past the last).
+    std::vector<std::array<int8_t, 2>> lanes_;
+    /// A thing within the plan's reach, and the steps (with their fractions) during which the
+    /// runner's shapes overlap it along the track.
+    struct Near {
+        size_t index;
+        float a, b;
+        int k0, k1;
+    };
+    std::vector<Near> near_;
 
     // The jump of the character: launch speed, gravity, top height and length in seconds.
     float launch_ = 0.f;
