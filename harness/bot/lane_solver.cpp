@@ -17,9 +17,8 @@ using Mask = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
 constexpr int kVectors = 4;
 constexpr float kOff = -std::numeric_limits<float>::infinity();
 
-inline Four Select(Mask m, Four a, Four b) { return (Four)(((Mask)a & m) | ((Mask)b & ~m)); }
 // std::min(a, b) lane by lane: b where b < a, else a.
-inline Four Min(Four a, Four b) { return Select(b < a, b, a); }
+inline Four Min(Four a, Four b) { return b < a ? b : a; }
 // The lanes `d` to the left (negative) or right of each lane of `v`, with `before` and
 // `after` the vectors beside it.
 inline Four Left1(Four before, Four v) { return __builtin_shufflevector(before, v, 3, 4, 5, 6); }
@@ -65,8 +64,8 @@ LaneSolver::Plan LaneSolver::Solve(const Grid& grid, int startLane, int changedU
             auto consider = [&](Four target, Four swept, int d, float cost) {
                 const Four move = target + swept - cost;
                 const Mask better = move > v;
-                v = Select(better, move, v);
-                to = ((here + d) & better) | (to & ~better);
+                v = better ? move : v;
+                to = better ? here + d : to;
             };
             Four swept = Min(none, Left1(rBefore, worth[c]));
             consider(Left1(bBefore, best[c]), swept, -1, kShiftCost * 1.f);
@@ -79,7 +78,7 @@ LaneSolver::Plan LaneSolver::Solve(const Grid& grid, int startLane, int changedU
         }
         static_assert(kLanes % 4 == 3);
         const Mask road = {-1, -1, -1, 0};
-        value[kVectors - 1] = Select(road, value[kVectors - 1], off);
+        value[kVectors - 1] = road ? value[kVectors - 1] : off;
         std::memcpy(best, value, sizeof best);
         std::memcpy(best_[size_t(k)].data(), value, sizeof value);
         for (int j = 0; j < kLanes; ++j) next_[size_t(k)][size_t(j)] = static_cast<int8_t>(lane[j / 4][j % 4]);
