@@ -1,6 +1,7 @@
 #include "harness/bot/lane_solver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -35,6 +36,25 @@ LaneSolver::LaneSolver() {
     best_.fill(empty);
 }
 
+int LaneSolver::Next(int k, int j) const {
+    // The moves of Solve in the same order and with the same sums, one lane at a time.
+    const auto& r = solved_[size_t(k)];
+    const auto& b = best_[size_t(k + 1)];
+    float value = b[size_t(j)];
+    int lane = j;
+    for (int s : {-1, 1}) {
+        float swept = 0.f;
+        for (int d = 1; d <= kReach; ++d) {
+            const int to = j + s * d;
+            if (to < 0 || to >= kLanes) break;
+            swept = std::min(swept, r[size_t(to)]);
+            const float move = b[size_t(to)] + swept - kShiftCost * float(d);
+            if (move > value) value = move, lane = to;
+        }
+    }
+    return lane;
+}
+
 LaneSolver::Plan LaneSolver::Solve(const Grid& grid, int startLane, int changedUntil) {
     static_assert(kReach == 2, "the moves below are written out for two lanes each way");
     static_assert(kWidth == kVectors * 4 && kLanes < kWidth);
@@ -51,45 +71,38 @@ LaneSolver::Plan LaneSolver::Solve(const Grid& grid, int startLane, int changedU
         std::memcpy(worth, cells, sizeof(Four) * (kVectors - 1));
         worth[kVectors - 1] = Four{cells[12], cells[13], cells[14], 0.f};
         Four value[kVectors];
-        Mask lane[kVectors];
         for (int c = 0; c < kVectors; ++c) {
             const Four bBefore = c > 0 ? best[c - 1] : off, bAfter = c + 1 < kVectors ? best[c + 1] : off;
             const Four rBefore = c > 0 ? worth[c - 1] : none, rAfter = c + 1 < kVectors ? worth[c + 1] : none;
-            const int j = 4 * c;
-            const Mask here = {j, j + 1, j + 2, j + 3};
-            // Staying first, then one and two lanes left, then right: the first of equal
-            // bests wins.
+            // The best of staying and of the four moves; which one it is, Next works out
+            // for the lanes the path takes.
             Four v = best[c];
-            Mask to = here;
-            auto consider = [&](Four target, Four swept, int d, float cost) {
+            auto consider = [&](Four target, Four swept, float cost) {
                 const Four move = target + swept - cost;
-                const Mask better = move > v;
-                v = better ? move : v;
-                to = better ? here + d : to;
+                v = move > v ? move : v;
             };
             Four swept = Min(none, Left1(rBefore, worth[c]));
-            consider(Left1(bBefore, best[c]), swept, -1, kShiftCost * 1.f);
-            consider(Left2(bBefore, best[c]), Min(swept, Left2(rBefore, worth[c])), -2, kShiftCost * 2.f);
+            consider(Left1(bBefore, best[c]), swept, kShiftCost * 1.f);
+            consider(Left2(bBefore, best[c]), Min(swept, Left2(rBefore, worth[c])), kShiftCost * 2.f);
             swept = Min(none, Right1(worth[c], rAfter));
-            consider(Right1(best[c], bAfter), swept, 1, kShiftCost * 1.f);
-            consider(Right2(best[c], bAfter), Min(swept, Right2(worth[c], rAfter)), 2, kShiftCost * 2.f);
+            consider(Right1(best[c], bAfter), swept, kShiftCost * 1.f);
+            consider(Right2(best[c], bAfter), Min(swept, Right2(worth[c], rAfter)), kShiftCost * 2.f);
             value[c] = worth[c] + v;
-            lane[c] = to;
         }
         static_assert(kLanes % 4 == 3);
         const Mask road = {-1, -1, -1, 0};
         value[kVectors - 1] = road ? value[kVectors - 1] : off;
         std::memcpy(best, value, sizeof best);
         std::memcpy(best_[size_t(k)].data(), value, sizeof value);
-        for (int j = 0; j < kLanes; ++j) next_[size_t(k)][size_t(j)] = static_cast<int8_t>(lane[j / 4][j % 4]);
     }
+    std::copy(grid.begin(), grid.begin() + until, solved_.begin());
     Plan plan;
     plan.value = best_[0][size_t(startLane)];
     int lane = startLane;
     plan.lanes[0] = lane;
     for (int k = 0; k < kSteps; ++k) {
         plan.harm = std::min(plan.harm, grid[size_t(k)][size_t(lane)]);
-        lane = next_[size_t(k)][size_t(lane)];
+        lane = Next(k, lane);
         plan.lanes[size_t(k + 1)] = lane;
     }
     return plan;

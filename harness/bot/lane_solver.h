@@ -4,7 +4,6 @@
 // worst of them. Worked out backwards from the last step, one row of lanes at a time.
 
 #include <array>
-#include <cstdint>
 
 namespace bot {
 
@@ -38,10 +37,13 @@ private:
     static constexpr int kWidth = 16;
     using Row = std::array<float, kWidth>;
 
-    // best_[k][j]: the most the rest of the path can be worth from lane j at step k;
-    // next_[k][j]: the lane it goes on to.
+    /// The lane the best path from lane `j` at step `k` goes on to.
+    int Next(int k, int j) const;
+
+    // best_[k][j]: the most the rest of the path can be worth from lane j at step k, worked
+    // out from the grid's row solved_[k].
     alignas(16) std::array<Row, kSteps + 1> best_;
-    std::array<std::array<int8_t, kLanes>, kSteps> next_{};
+    Grid solved_{};
 };
 
 }  // namespace bot
