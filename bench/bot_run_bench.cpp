@@ -3,6 +3,7 @@
 // real time it goes, the bot's own share of the time, and the heap allocations per frame of
 // play once the run has been going for a second (the finish and the save included), with
 // the most any one such frame made, and how the run ended. Level 11 is the bonus level.
+// Also the bot's plan of a path across the road on its own.
 
 #include "app/bot_input.h"
 #include "consented_game.h"
@@ -63,10 +64,6 @@ BENCHMARK(BM_BotRunOfShippedLevel)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
 
-}  // namespace
-
-namespace {
-
 // One plan of the bot's path across the road, on a grid of scattered coins and obstacles.
 void BM_BotLaneSolve(benchmark::State& state) {
     bot::LaneSolver solver;
@@ -74,9 +71,8 @@ void BM_BotLaneSolve(benchmark::State& state) {
     for (int k = 0; k < bot::LaneSolver::kSteps; ++k)
         for (int j = 0; j < bot::LaneSolver::kLanes; ++j)
             grid[size_t(k)][size_t(j)] = (k * 7 + j * 3) % 11 == 0 ? -10.f : (k + j) % 5 == 0 ? 1.f : 0.f;
-    int lane = 7;
     for (auto _ : state) {
-        bot::LaneSolver::Plan plan = solver.Solve(grid, lane);
+        bot::LaneSolver::Plan plan = solver.Solve(grid, 7);
         benchmark::DoNotOptimize(plan);
     }
 }
