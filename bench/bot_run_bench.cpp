@@ -3,9 +3,11 @@
 // real time it goes, the bot's own share of the time, and the heap allocations per frame of
 // play once the run has been going for a second (the finish and the save included), with
 // the most any one such frame made, and how the run ended. Level 11 is the bonus level.
+// Also the bot's plan of a path across the road on its own.
 
 #include "app/bot_input.h"
 #include "consented_game.h"
+#include "harness/bot/lane_solver.h"
 #include "harness/run_session.h"
 #include "engine/log.h"
 #include "play_allocations.h"
@@ -61,5 +63,19 @@ BENCHMARK(BM_BotRunOfShippedLevel)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
+
+// One plan of the bot's path across the road, on a grid of scattered coins and obstacles.
+void BM_BotLaneSolve(benchmark::State& state) {
+    bot::LaneSolver solver;
+    bot::LaneSolver::Grid grid{};
+    for (int k = 0; k < bot::LaneSolver::kSteps; ++k)
+        for (int j = 0; j < bot::LaneSolver::kLanes; ++j)
+            grid[size_t(k)][size_t(j)] = (k * 7 + j * 3) % 11 == 0 ? -10.f : (k + j) % 5 == 0 ? 1.f : 0.f;
+    for (auto _ : state) {
+        bot::LaneSolver::Plan plan = solver.Solve(grid, 7);
+        benchmark::DoNotOptimize(plan);
+    }
+}
+BENCHMARK(BM_BotLaneSolve);
 
 }  // namespace

@@ -23,9 +23,6 @@ float Margin(ThingKind kind) {
             return -0.12f;
     }
 }
-// Lanes per step the arrow keys cover (10 units a second makes one unit a step), with slack.
-constexpr int kReach = 2;
-constexpr float kShiftCost = 0.02f;
 // A jump is taken only when it is clearly better than staying on the ground.
 constexpr float kJumpGain = 5.f;
 // A balloon's reach (1.5) less a safety margin, and what missing one costs: the landing.
@@ -86,6 +83,21 @@ bool RunBot::Prepare(Gameplay& game) {
     reading_ =
         std::make_unique<LevelReading>(*game.level, *track_, game.character->gameObject(), *c.Head());
     cursor_ = 0;
+    const TrackBox& p = reading_->Player();
+    const auto& things = reading_->Things();
+    lanes_.assign(things.size(), {int8_t(kLanes), int8_t(-1)});
+    for (size_t i = 0; i < things.size(); ++i) {
+        const TrackBox& box = things[i].box;
+        const float m = Margin(things[i].kind);
+        for (int j = 0; j < kLanes; ++j) {
+            const float x = LaneX(j);
+            if (x + p.x1 < box.x0 - m || x + p.x0 > box.x1 + m) continue;
+            lanes_[i][0] = std::min(lanes_[i][0], int8_t(j));
+            lanes_[i][1] = int8_t(j);
+        }
+    }
+    near_.clear();
+    near_.reserve(things.size());
     framesUntilPlan_ = 0;
     firstCourse_ = courseCount_ = 0;
     pressAt_.reset();
@@ -107,10 +119,9 @@ float RunBot::StepAt(const Steps& steps, float d) {
     return float(kSteps);
 }
 
-bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
-    for (auto& row : grid) row.fill(0.f);
+bool RunBot::Gather() {
+    near_.clear();
     jumpMatters_ = false;
-    bool any = false;
     const float start = steps_[0];
     // Nothing beyond the look-ahead is seen.
     const float end = steps_[size_t(seenSteps_)];
@@ -121,21 +132,30 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
         const Thing& t = things[i];
         if (t.box.d0 - p.d1 > end) break;
         if (t.box.d1 - p.d0 < start || !t.Live()) continue;
-        any = true;
         // What a jump taken now could change: a balloon, or harm low enough to clear.
         if ((t.kind == ThingKind::Balloon || (t.value < 0.f && t.box.y1 < jumpTop_)) &&
             t.box.d0 - p.d1 < jumpReach)
             jumpMatters_ = true;
+        const float a = StepAt(t.box.d0 - p.d1), b = StepAt(t.box.d1 - p.d0);
+        near_.push_back({i, a, b, std::max(0, int(std::floor(a))), std::min(kSteps - 1, int(std::floor(b)))});
+    }
+    return !near_.empty();
+}
+
+void RunBot::FillGrid(Grid& grid, const Flight& flight) {
+    for (auto& row : grid) row.fill(0.f);
+    const TrackBox& p = reading_->Player();
+    const auto& things = reading_->Things();
+    for (const Near& n : near_) {
+        const Thing& t = things[n.index];
         if (t.kind == ThingKind::Balloon) {
             AddBalloon(grid, t, flight);
             continue;
         }
-        // Steps during which the runner's shapes overlap the thing along the track, and
-        // whether they meet it in height too: harm if they do at any moment of the overlap
-        // (a jump is highest in its middle, so its ends and middle tell), pickups in its middle.
-        const float a = StepAt(t.box.d0 - p.d1), b = StepAt(t.box.d1 - p.d0);
-        const int k0 = std::max(0, int(std::floor(a)));
-        const int k1 = std::min(kSteps - 1, int(std::floor(b)));
+        // Whether the runner's shapes meet the thing in height too during a step of the
+        // overlap: harm if they do at any moment of it (a jump is highest in its middle, so
+        // its ends and middle tell), pickups in its middle.
+        const float a = n.a, b = n.b;
         auto meetsAt = [&](float step) {
             float h = Height(flight, step * kStepSeconds);
             return h + p.y1 > t.box.y0 && h + p.y0 < t.box.y1;
@@ -147,21 +167,16 @@ bool RunBot::FillGrid(Grid& grid, const Flight& flight) {
             return meetsAt(from) || meetsAt(middle) || meetsAt(to);
         };
         int hits = 0;
-        for (int k = k0; k <= k1; ++k) hits += meets(k) ? 1 : 0;
+        for (int k = n.k0; k <= n.k1; ++k) hits += meets(k) ? 1 : 0;
         if (hits == 0) continue;
         // Pickups count once, spread over the steps that reach them; harm counts wherever met.
-        float v = t.value > 0.f ? t.value / float(hits) : t.value;
-        float m = Margin(t.kind);
-        for (int k = k0; k <= k1; ++k) {
+        const float v = t.value > 0.f ? t.value / float(hits) : t.value;
+        const auto [j0, j1] = lanes_[n.index];
+        for (int k = n.k0; k <= n.k1; ++k) {
             if (!meets(k)) continue;
-            for (int j = 0; j < kLanes; ++j) {
-                float x = LaneX(j);
-                if (x + p.x1 < t.box.x0 - m || x + p.x0 > t.box.x1 + m) continue;
-                grid[size_t(k)][size_t(j)] += v;
-            }
+            for (int j = j0; j <= j1; ++j) grid[size_t(k)][size_t(j)] += v;
         }
     }
-    return any;
 }
 
 void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const {
@@ -180,46 +195,6 @@ void RunBot::AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const 
     }
 }
 
-RunBot::Plan RunBot::Solve(const Grid& grid, int startLane, int changedUntil) {
-    // Moving from lane j to lane j' happens during step k, so every lane swept on the way
-    // must be safe at that step: the worst harm among them counts.
-    auto& best = best_;
-    auto& next = next_;
-    if (changedUntil >= kSteps) best[kSteps].fill(0.f);
-    for (int k = std::min(changedUntil, kSteps) - 1; k >= 0; --k) {
-        const auto& row = grid[size_t(k)];
-        for (int j = 0; j < kLanes; ++j) {
-            float bestValue = best[size_t(k + 1)][size_t(j)];
-            int bestLane = j;
-            for (int s : {-1, 1}) {
-                float swept = 0.f;
-                for (int d = 1; d <= kReach; ++d) {
-                    int to = j + s * d;
-                    if (to < 0 || to >= kLanes) break;
-                    swept = std::min(swept, row[size_t(to)]);
-                    float v = best[size_t(k + 1)][size_t(to)] + swept - kShiftCost * float(d);
-                    if (v > bestValue) {
-                        bestValue = v;
-                        bestLane = to;
-                    }
-                }
-            }
-            best[size_t(k)][size_t(j)] = row[size_t(j)] + bestValue;
-            next[size_t(k)][size_t(j)] = static_cast<int8_t>(bestLane);
-        }
-    }
-    Plan plan;
-    plan.value = best[0][size_t(startLane)];
-    int lane = startLane;
-    plan.lanes[0] = lane;
-    for (int k = 0; k < kSteps; ++k) {
-        plan.harm = std::min(plan.harm, grid[size_t(k)][size_t(lane)]);
-        lane = next[size_t(k)][size_t(lane)];
-        plan.lanes[size_t(k + 1)] = lane;
-    }
-    return plan;
-}
-
 void RunBot::Replan(Gameplay& game, Character& character, double now) {
     const float speed = std::max(game.Speed, 0.1f);
     const float start = game.level->GlobalTravelDistance();
@@ -236,15 +211,16 @@ void RunBot::Replan(Gameplay& game, Character& character, double now) {
         steps_[size_t(k)] = track_->DistanceAfter(start, float(k) * kStepSeconds, speed);
     // The keys carry out what is planned now a reaction time later.
     const float lag = profile_.reactionSeconds;
-    Grid grid;
-    if (!FillGrid(grid, flight)) {
+    if (!Gather()) {
         // Nothing ahead: keep to the lane.
         plan_.lanes.fill(lane);
         plan_.value = plan_.harm = 0.f;
         jumpDue_ = false;
         return;
     }
-    const Plan ground = Solve(grid, lane);
+    Grid grid;
+    FillGrid(grid, flight);
+    const Plan ground = solver_.Solve(grid, lane);
     plan_ = ground;
 
     const bool canJump = !character.Jumping() && !character.InAirLine() && !pressAt_;
@@ -257,7 +233,7 @@ void RunBot::Replan(Gameplay& game, Character& character, double now) {
     auto jumpAfter = [&](float delay) {
         FillGrid(grid, Flight{kPressDelay + delay});
         const float landed = kPressDelay + delay + jumpSeconds_;
-        return Solve(grid, lane, int(std::ceil(landed / kStepSeconds)) + 1);
+        return solver_.Solve(grid, lane, int(std::ceil(landed / kStepSeconds)) + 1);
     };
     float bestValue = ground.value + kJumpGain;
     int first = -1, last = -1;

@@ -8,6 +8,7 @@
 // it reads the road only so far ahead, its line drifts, and now and then it presses a jump at
 // the wrong moment. All of that is drawn from the run's seed, so a run repeats exactly.
 
+#include "harness/bot/lane_solver.h"
 #include "harness/bot/level_reading.h"
 #include "harness/bot/skill_profile.h"
 #include "engine/input.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Gameplay;
 class Character;
@@ -25,10 +27,10 @@ namespace bot {
 
 class RunBot {
 public:
-    static constexpr int kLanes = 15;
+    static constexpr int kLanes = LaneSolver::kLanes;
     static constexpr float kLaneStep = 0.4f;
     /// Planning steps of a tenth of a second each.
-    static constexpr int kSteps = 24;
+    static constexpr int kSteps = LaneSolver::kSteps;
     static constexpr float kStepSeconds = 0.1f;
     /// Frames between plans; while a jump may be due, the bot looks more often.
     static constexpr int kFramesPerPlan = 8;
@@ -46,13 +48,9 @@ public:
     int Jumps() const { return jumps_; }
 
 private:
-    using Grid = std::array<std::array<float, kLanes>, kSteps>;
+    using Grid = LaneSolver::Grid;
     using Steps = std::array<float, kSteps + 1>;
-    struct Plan {
-        std::array<int, kSteps + 1> lanes{};
-        float value = 0.f;
-        float harm = 0.f;  // the worst single cost along the path
-    };
+    using Plan = LaneSolver::Plan;
     /// The runner's height above the road `t` seconds from now; a jump began `jumpAt` seconds
     /// from now (in the past when negative), none when empty.
     struct Flight {
@@ -69,16 +67,14 @@ private:
     void Replan(Gameplay& game, Character& character, double now);
     /// Queues the plan just made for the keys, from game time `from` on.
     void Follow(double from);
-    /// Worth of every lane at every step of `steps_`; false when nothing lies ahead.
-    bool FillGrid(Grid& grid, const Flight& flight);
+    /// Gathers the things that can be met within `steps_`; false when nothing lies ahead.
+    bool Gather();
+    /// Worth of every lane at every step of `steps_`, from what Gather found.
+    void FillGrid(Grid& grid, const Flight& flight);
     void AddBalloon(Grid& grid, const Thing& t, const Flight& flight) const;
     /// The step (with its fraction) of `steps` in which the runner is at distance `d`.
     static float StepAt(const Steps& steps, float d);
     float StepAt(float d) const { return StepAt(steps_, d); }
-    /// The best path from `startLane`. Only the steps before `changedUntil` are worked out
-    /// anew; the later ones keep what the last full solve found (a jump changes nothing
-    /// after it has landed).
-    Plan Solve(const Grid& grid, int startLane, int changedUntil = kSteps);
     float Height(const Flight& flight, float t) const;
     static float LaneX(int lane) { return -2.8f + float(lane) * kLaneStep; }
     /// The press of a jump planned now for `delay` seconds ahead, less well judged at times.
@@ -103,6 +99,17 @@ private:
     std::unique_ptr<TrackMap> track_;
     std::unique_ptr<LevelReading> reading_;
     size_t cursor_ = 0;
+    /// The lanes in which the runner's shapes overlap each thing sideways, first and last
+    /// (none when the first is past the last).
+    std::vector<std::array<int8_t, 2>> lanes_;
+    /// A thing within the plan's reach, and the steps (with their fractions) during which the
+    /// runner's shapes overlap it along the track.
+    struct Near {
+        size_t index;
+        float a, b;
+        int k0, k1;
+    };
+    std::vector<Near> near_;
 
     // The jump of the character: launch speed, gravity, top height and length in seconds.
     float launch_ = 0.f;
@@ -110,10 +117,7 @@ private:
     float jumpTop_ = 0.f;
     float jumpSeconds_ = 0.f;
 
-    // best_[k][j]: the most the rest of the path can be worth from lane j at step k, and the
-    // lane it goes on to.
-    std::array<std::array<float, kLanes>, kSteps + 1> best_{};
-    std::array<std::array<int8_t, kLanes>, kSteps> next_{};
+    LaneSolver solver_;
     Plan plan_;
     /// Where the runner is at the start of each step of the plan.
     Steps steps_{};
