@@ -69,7 +69,7 @@ private:
 
 struct Resources::Pending {
     Component* component;
-    const json* fields;
+    const JsonNode* fields;
     std::string context;
 };
 
@@ -196,11 +196,11 @@ std::optional<std::string> Resources::readText(std::string_view path,
     return std::move(read.text);
 }
 
-std::optional<json> Resources::parse(std::string_view path) const {
+std::unique_ptr<JsonTree> Resources::parse(std::string_view path) const {
     auto text = readText(path, ".json");
-    if (!text) return std::nullopt;
+    if (!text) return nullptr;
     std::string problem;
-    auto j = safe_json::parse(*text, problem);
+    auto j = safe_json::parseTree(*text, problem);
     if (!j) log::error("Resource '{}' {}", path, problem);
     return j;
 }
@@ -210,7 +210,7 @@ bool Resources::parses(std::string_view path) {
     if (parsed_.count(path)) return true;
     auto j = parse(path);
     if (!j) return false;
-    parsed_.emplace(std::string(path), std::make_unique<json>(std::move(*j)));
+    parsed_.emplace(std::string(path), std::move(j));
     return true;
 }
 
@@ -226,17 +226,17 @@ const GameObject* Resources::loadObject(std::string_view path) {
         return nullptr;
     }
     std::unique_ptr<GameObject> tree;
-    auto build = [&](const json& j) {
-        loading_.emplace(path);
-        tree = buildTree(j, path);
-        loading_.erase(std::string(path));
-    };
+    std::unique_ptr<JsonTree> j;
     if (auto it = parsed_.find(path); it != parsed_.end()) {
-        std::unique_ptr<json> j = std::move(it->second);
+        j = std::move(it->second);
         parsed_.erase(it);
-        build(*j);
-    } else if (auto j = parse(path)) {
-        build(*j);
+    } else {
+        j = parse(path);
+    }
+    if (j) {
+        loading_.emplace(path);
+        tree = buildTree(j->root(), path);
+        loading_.erase(std::string(path));
     }
     const GameObject* raw = tree.get();
     trees_.emplace(std::string(path), std::move(tree));
@@ -258,15 +258,18 @@ const GameObject* Resources::loadScene(std::string_view name) {
 }
 
 std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view context) {
+    return buildTree(JsonTree::fromJson(j)->root(), context);
+}
+
+std::unique_ptr<GameObject> Resources::buildTree(const JsonNode& j, std::string_view context) {
     std::vector<Pending> pending;
     std::unique_ptr<GameObject> root;
-    if (j.is_object() && j.contains("roots")) {
+    if (const JsonNode* roots = j.find("roots")) {
         root = std::make_unique<GameObject>("(roots)");
-        const json& roots = j["roots"];
-        if (!roots.is_array()) {
+        if (!roots->isArray()) {
             log::error("{}: 'roots' must be a list of objects", context);
         } else {
-            for (const auto& r : roots)
+            for (const JsonNode& r : *roots)
                 if (auto o = buildObject(r, context, pending, 0)) root->addChild(std::move(o));
         }
     } else {
@@ -284,9 +287,9 @@ std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view
     return root;
 }
 
-std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_view context,
+std::unique_ptr<GameObject> Resources::buildObject(const JsonNode& j, std::string_view context,
                                                    std::vector<Pending>& pending, int depth) {
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         log::error("{}: an object must be a JSON object", context);
         return nullptr;
     }
@@ -300,7 +303,7 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     bool named = safe_json::readMember(j, "name", name, context);
     std::string here = fmt::format("{} '{}'", context, name);
 
-    if (auto it = j.find("prefab"); it != j.end()) {
+    if (const JsonNode* it = j.find("prefab")) {
         std::string prefab;
         if (!safe_json::read(*it, prefab)) {
             log::error("{}: 'prefab' must name a resource", here);
@@ -327,14 +330,13 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     static constexpr std::string_view kKeys[] = {"name",     "layer", "active",     "position",
                                                  "rotation", "scale", "components", "children",
                                                  "prefab",   "set"};
-    for (auto& [key, value] : j.items())
-        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-            log::warn("{}: unknown key '{}' is ignored", here, key);
+    for (const JsonNode& member : j)
+        if (std::find(std::begin(kKeys), std::end(kKeys), member.key()) == std::end(kKeys))
+            log::warn("{}: unknown key '{}' is ignored", here, member.key());
 
     Transform& t = o->transform();
     auto readLeaf = [&](const char* key, auto& target) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
+        if (!j.find(key)) return;
         JsonFieldReader reader(j, nullptr, here);
         reader.field(key, target);
     };
@@ -358,13 +360,14 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     t.setLocalRotation(rotation);
     t.setLocalScale(scale);
 
-    if (auto it = j.find("components"); it != j.end()) {
-        if (!it->is_array()) {
+    if (const JsonNode* it = j.find("components")) {
+        if (!it->isArray()) {
             log::error("{}: 'components' must be a list", here);
         } else {
-            for (const auto& cj : *it) {
+            for (const JsonNode& cj : *it) {
                 std::string type;
-                if (!cj.is_object() || !cj.contains("type") || !safe_json::read(cj["type"], type)) {
+                const JsonNode* typeName = cj.find("type");
+                if (!typeName || !safe_json::read(*typeName, type)) {
                     log::error("{}: a component needs a \"type\"", here);
                     continue;
                 }
@@ -380,19 +383,20 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
             }
         }
     }
-    if (auto it = j.find("set"); it != j.end()) {
+    if (const JsonNode* it = j.find("set")) {
         // Field overrides of a prefab's components, by type name.
-        if (!it->is_object()) {
+        if (!it->isObject()) {
             log::error("{}: 'set' must map component types to fields", here);
         } else {
-            for (auto& [type, fields] : it->items()) {
+            for (const JsonNode& fields : *it) {
+                std::string_view type = fields.key();
                 Component* target = nullptr;
                 for (auto& c : o->components())
                     if (c->typeName() == type) {
                         target = c.get();
                         break;
                     }
-                if (!target || !fields.is_object()) {
+                if (!target || !fields.isObject()) {
                     log::error("{}: 'set' names '{}', which it has not", here, type);
                     continue;
                 }
@@ -400,11 +404,11 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
             }
         }
     }
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
+    if (const JsonNode* it = j.find("children")) {
+        if (!it->isArray()) {
             log::error("{}: 'children' must be a list", here);
         } else {
-            for (const auto& cj : *it)
+            for (const JsonNode& cj : *it)
                 if (auto child = buildObject(cj, context, pending, depth + 1))
                     o->addChild(std::move(child));
         }
