@@ -34,8 +34,14 @@ public:
     explicit JsonTreeBuilder(size_t charCapacity) : tree_(new JsonTree) {
         // No string of a text is longer than its written form, so the text's length holds
         // them all and the slices never move.
-        tree_->chars_ = std::make_unique<char[]>(charCapacity + 1);
+        tree_->chars_ = std::make_unique_for_overwrite<char[]>(charCapacity + 1);
         capacity_ = charCapacity;
+    }
+    /// Room for the values of a text of `bytes` (content writes a value in 14 bytes or more),
+    /// so that the nodes are rarely moved as they grow.
+    void expect(size_t bytes) {
+        constexpr size_t kBytesPerValue = 12;
+        tree_->nodes_.reserve(bytes / kBytesPerValue + 1);
     }
 
     bool null() { return push(JsonNode::Kind::Null); }
@@ -221,6 +227,7 @@ private:
 
 std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text) {
     JsonTreeBuilder builder(text.size());
+    builder.expect(text.size());
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return nullptr;
     return builder.finish();
 }
