@@ -32,8 +32,8 @@ int heightOf(const GameObject& o) {
 }
 
 // Finds objects of a tree by path as Transform::find does (first child of each name), with
-// each object's children indexed by name on first use: a level names thousands of objects
-// below a root of thousands of children.
+// the children of an object that has many indexed by name on first use: a level names
+// thousands of objects below a root of thousands of children.
 class TreeIndex {
 public:
     explicit TreeIndex(GameObject& root) : root_(root) {}
@@ -45,20 +45,26 @@ public:
             std::string_view part = path.substr(0, slash);
             path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
             if (part.empty() || part == ".") continue;
-            auto& children = childrenOf(*o);
-            auto it = children.find(part);
-            if (it == children.end()) return nullptr;
-            o = it->second;
+            o = child(*o, part);
+            if (!o) return nullptr;
         }
         return o;
     }
 
 private:
-    std::unordered_map<std::string_view, GameObject*>& childrenOf(GameObject& o) {
+    GameObject* child(GameObject& o, std::string_view name) {
+        // Most objects have a handful of children: looking through them beats indexing them.
+        constexpr size_t kFewChildren = 8;
+        if (o.children().size() <= kFewChildren) {
+            for (const auto& c : o.children())
+                if (c->name() == name) return c.get();
+            return nullptr;
+        }
         auto [it, made] = index_.try_emplace(&o);
         if (made)
             for (const auto& c : o.children()) it->second.try_emplace(c->name(), c.get());
-        return it->second;
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
     }
 
     GameObject& root_;
@@ -70,7 +76,10 @@ private:
 struct Resources::Pending {
     Component* component;
     const JsonNode* fields;
-    std::string context;
+    // Where the fields come from, for messages: views into the parsed text, the object's name
+    // and the component's type.
+    std::string_view object;
+    std::string_view type;
 };
 
 Resources& currentResources() {
@@ -280,7 +289,8 @@ std::unique_ptr<GameObject> Resources::buildTree(const JsonNode& j, std::string_
     auto index = std::make_shared<TreeIndex>(*root);
     PathResolver resolve = [index](std::string_view path) { return index->find(path); };
     for (auto& p : pending) {
-        JsonFieldReader reader(*p.fields, resolve, p.context);
+        JsonFieldReader reader(*p.fields, resolve,
+                               fmt::format("{} '{}' {}", context, p.object, p.type));
         p.component->visitFields(reader);
         reader.reportUnknown({"type", "enabled"});
     }
@@ -302,6 +312,7 @@ std::unique_ptr<GameObject> Resources::buildObject(const JsonNode& j, std::strin
     std::string name = "GameObject";
     bool named = safe_json::readMember(j, "name", name, context);
     std::string here = fmt::format("{} '{}'", context, name);
+    std::string_view nameInText = named ? j.find("name")->string() : "GameObject";
 
     if (const JsonNode* it = j.find("prefab")) {
         std::string prefab;
@@ -335,11 +346,8 @@ std::unique_ptr<GameObject> Resources::buildObject(const JsonNode& j, std::strin
             log::warn("{}: unknown key '{}' is ignored", here, member.key());
 
     Transform& t = o->transform();
-    auto readLeaf = [&](const char* key, auto& target) {
-        if (!j.find(key)) return;
-        JsonFieldReader reader(j, nullptr, here);
-        reader.field(key, target);
-    };
+    JsonFieldReader leaves(j, nullptr, here);
+    auto readLeaf = [&](const char* key, auto& target) { leaves.field(key, target); };
     int layer = o->layer();
     bool active = o->activeSelf();
     Vec3 position = t.localPosition(), scale = t.localScale();
@@ -379,7 +387,7 @@ std::unique_ptr<GameObject> Resources::buildObject(const JsonNode& j, std::strin
                 if (bool enabled = true; safe_json::readMember(cj, "enabled", enabled, here))
                     c->setEnabled(enabled);
                 Component* raw = o->attach(std::move(c));
-                pending.push_back({raw, &cj, fmt::format("{} {}", here, type)});
+                pending.push_back({raw, &cj, nameInText, typeName->string()});
             }
         }
     }
@@ -400,7 +408,7 @@ std::unique_ptr<GameObject> Resources::buildObject(const JsonNode& j, std::strin
                     log::error("{}: 'set' names '{}', which it has not", here, type);
                     continue;
                 }
-                pending.push_back({target, &fields, fmt::format("{} {}", here, type)});
+                pending.push_back({target, &fields, nameInText, type});
             }
         }
     }
