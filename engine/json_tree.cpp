@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -43,6 +44,7 @@ public:
         constexpr size_t kBytesPerValue = 12;
         tree_->nodes_.reserve(bytes / kBytesPerValue + 1);
     }
+    void limitDepth(size_t maxDepth) { maxDepth_ = maxDepth; }
 
     bool null() { return push(JsonNode::Kind::Null); }
     bool boolean(bool v) {
@@ -152,6 +154,7 @@ private:
     }
 
     bool open(JsonNode::Kind kind) {
+        if (open_.size() >= maxDepth_) return false;
         open_.push_back({waiting_.size(), key_, keySize_, kind});
         key_ = nullptr;
         keySize_ = 0;
@@ -217,6 +220,7 @@ private:
     }
 
     std::unique_ptr<JsonTree> tree_;
+    size_t maxDepth_ = SIZE_MAX;
     size_t capacity_ = 0;
     size_t used_ = 0;
     std::vector<JsonNode> waiting_;
@@ -225,9 +229,10 @@ private:
     uint32_t keySize_ = 0;
 };
 
-std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text) {
+std::unique_ptr<JsonTree> JsonTree::parse(std::string_view text, size_t maxDepth) {
     JsonTreeBuilder builder(text.size());
     builder.expect(text.size());
+    builder.limitDepth(maxDepth);
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return nullptr;
     return builder.finish();
 }

@@ -70,9 +70,10 @@ private:
 
 class JsonTree {
 public:
-    /// Parses `text` with nlohmann's parser; null when it is not valid JSON. It has no bounds
-    /// of its own: content goes through safe_json::parseTree.
-    static std::unique_ptr<JsonTree> parse(std::string_view text);
+    /// Parses `text` with nlohmann's parser; null when it is not valid JSON or nests arrays
+    /// and objects deeper than `maxDepth`. Content goes through safe_json::parseTree, which
+    /// says which.
+    static std::unique_ptr<JsonTree> parse(std::string_view text, size_t maxDepth = 256);
     /// The same value as `j`.
     static std::unique_ptr<JsonTree> fromJson(const nlohmann::json& j);
 

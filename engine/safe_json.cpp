@@ -150,10 +150,12 @@ std::optional<nlohmann::json> parse(std::string_view text, std::string& problem)
 }
 
 std::unique_ptr<JsonTree> parseTree(std::string_view text, std::string& problem) {
-    if (!withinBounds(text, problem)) return nullptr;
+    if (text.size() > kMaxBytes && !withinBounds(text, problem)) return nullptr;
     try {
-        auto tree = JsonTree::parse(text);
-        if (!tree) problem = "is not valid JSON";
+        // The tree is built without recursion and stops at the depth bound itself, so the
+        // text is scanned for its depth only when it fails, to say why as parse() does.
+        auto tree = JsonTree::parse(text, kMaxDepth);
+        if (!tree && withinBounds(text, problem)) problem = "is not valid JSON";
         return tree;
     } catch (const std::exception& e) {
         problem = fmt::format("cannot be read ({})", e.what());

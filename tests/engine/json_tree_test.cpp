@@ -142,6 +142,15 @@ TEST(JsonTree, KeepsTheBoundsOfOutsideText) {
         ++depth;
     }
     EXPECT_EQ(depth, 256);
+    // One level more is refused, also where the text is broken further on, as parse() says.
+    for (std::string tail : {std::string(257, ']'), std::string("x")}) {
+        EXPECT_FALSE(engine::safe_json::parseTree(std::string(257, '[') + tail, problem));
+        EXPECT_EQ(problem, "is nested deeper than 256 levels");
+        EXPECT_FALSE(engine::safe_json::parse(std::string(257, '[') + tail, problem));
+        EXPECT_EQ(problem, "is nested deeper than 256 levels");
+    }
+    // Brackets inside strings are no nesting.
+    EXPECT_TRUE(engine::safe_json::parseTree("[\"" + std::string(300, '[') + "\"]", problem));
 }
 
 }  // namespace
