@@ -42,7 +42,8 @@ bool readColor(const JsonNode& j, Color& c) {
             if (!std::isxdigit(static_cast<unsigned char>(s[1 + 2 * i])) ||
                 !std::isxdigit(static_cast<unsigned char>(s[2 + 2 * i])))
                 return false;
-            v[i] = static_cast<unsigned>(std::stoul(std::string(s.substr(1 + 2 * i, 2)), nullptr, 16));
+            std::string digits(s.substr(1 + 2 * i, 2));
+            v[i] = static_cast<unsigned>(std::stoul(digits, nullptr, 16));
         }
         c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
         return true;
