@@ -1,10 +1,11 @@
-// Loading a long level: reading and building its resource (JSON to object tree), and that
-// followed by copying it into the scene and building it (samples, frames, meshes), for levels
-// of 500 and 5,000 short road parts written like the shipped ones.
+// Loading a long level: parsing its text, reading and building its resource (JSON to object
+// tree), and that followed by copying it into the scene and building it (samples, frames,
+// meshes), for levels of 500 and 5,000 short road parts written like the shipped ones.
 
 #include "core/level.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/safe_json.h"
 #include "platform/headless/headless_platform.h"
 
 #include <benchmark/benchmark.h>
@@ -63,6 +64,21 @@ const LongLevels& levels() {
     static LongLevels l;
     return l;
 }
+
+// Parsing the text alone (and freeing what was parsed), in bytes a second.
+void BM_ParseLevelText(benchmark::State& state) {
+    const std::string text = LevelText(static_cast<int>(state.range(0)));
+    std::string problem;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::safe_json::parseTree(text, problem));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["parts"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ParseLevelText)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadLevelResource(benchmark::State& state) {
     engine::log::setQuiet(true);

@@ -14,27 +14,27 @@ using nlohmann::json;
 
 namespace {
 
-bool readFloats(const json& j, float* out, size_t n) {
-    if (j.is_array()) {
+bool readFloats(const JsonNode& j, float* out, size_t n) {
+    if (j.isArray()) {
         if (j.size() != n) return false;
         for (size_t i = 0; i < n; ++i)
             if (!safe_json::read(j[i], out[i])) return false;
         return true;
     }
-    if (j.is_object()) {
+    if (j.isObject()) {
         static constexpr const char* kNames[] = {"x", "y", "z", "w"};
         for (size_t i = 0; i < n; ++i) {
-            auto it = j.find(kNames[i]);
-            if (it == j.end() || !safe_json::read(*it, out[i])) return false;
+            const JsonNode* member = j.find(kNames[i]);
+            if (!member || !safe_json::read(*member, out[i])) return false;
         }
         return true;
     }
     return false;
 }
 
-bool readColor(const json& j, Color& c) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
+bool readColor(const JsonNode& j, Color& c) {
+    if (j.isString()) {
+        std::string_view s = j.string();
         if (s.size() != 7 && s.size() != 9) return false;
         if (s[0] != '#') return false;
         unsigned v[4] = {0, 0, 0, 255};
@@ -42,12 +42,13 @@ bool readColor(const json& j, Color& c) {
             if (!std::isxdigit(static_cast<unsigned char>(s[1 + 2 * i])) ||
                 !std::isxdigit(static_cast<unsigned char>(s[2 + 2 * i])))
                 return false;
-            v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16));
+            std::string digits(s.substr(1 + 2 * i, 2));
+            v[i] = static_cast<unsigned>(std::stoul(digits, nullptr, 16));
         }
         c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
         return true;
     }
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    if (j.isArray() && (j.size() == 3 || j.size() == 4)) {
         float f[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.size(); ++i)
             if (!safe_json::read(j[i], f[i])) return false;
@@ -58,7 +59,7 @@ bool readColor(const json& j, Color& c) {
 }
 
 struct LeafReader {
-    const json& j;
+    const JsonNode& j;
     bool operator()(bool* p) const {
         // Content may also write a switch as 0 or 1.
         if (safe_json::read(j, *p)) return true;
@@ -85,7 +86,7 @@ struct LeafReader {
     bool operator()(Quat* p) const {
         // Three numbers are Euler angles in degrees, four a quaternion (x, y, z, w).
         float f[4];
-        if (j.is_array() && j.size() == 3 && readFloats(j, f, 3)) {
+        if (j.isArray() && j.size() == 3 && readFloats(j, f, 3)) {
             *p = eulerToQuat({f[0], f[1], f[2]});
             return true;
         }
@@ -100,10 +101,10 @@ struct LeafReader {
     }
     bool operator()(Color* p) const { return readColor(j, *p); }
     bool operator()(LayerMask* p) const {
-        if (j.is_number()) return safe_json::read(j, p->bits);
-        if (j.is_array()) {
+        if (j.isNumber()) return safe_json::read(j, p->bits);
+        if (j.isArray()) {
             uint32_t bits = 0;
-            for (auto& e : j) {
+            for (const JsonNode& e : j) {
                 int layer = -1;
                 if (!safe_json::read(e, layer) || layer < 0 || layer > 31) return false;
                 bits |= 1u << layer;
@@ -127,10 +128,17 @@ const char* kindName(const ValuePtr& v) {
 
 // ---------------------------------------------------------------- reader
 
-JsonFieldReader::JsonFieldReader(const json& object, PathResolver resolver, std::string context)
+JsonFieldReader::JsonFieldReader(const JsonNode& object, PathResolver resolver,
+                                 std::string context)
     : object_(&object), ownResolver_(std::move(resolver)), context_(std::move(context)) {}
 
-JsonFieldReader::JsonFieldReader(const json* object, const json* single,
+JsonFieldReader::JsonFieldReader(const json& object, PathResolver resolver, std::string context)
+    : copy_(JsonTree::fromJson(object)),
+      object_(&copy_->root()),
+      ownResolver_(std::move(resolver)),
+      context_(std::move(context)) {}
+
+JsonFieldReader::JsonFieldReader(const JsonNode* object, const JsonNode* single,
                                  const JsonFieldReader& parent, std::string_view name,
                                  std::optional<size_t> index)
     : object_(object),
@@ -149,12 +157,11 @@ std::string JsonFieldReader::context() const {
     return nestedName_.empty() ? outer : fmt::format("{}: {}", outer, nestedName_);
 }
 
-const json* JsonFieldReader::member(std::string_view name) {
+const JsonNode* JsonFieldReader::member(std::string_view name) {
     if (single_) return single_;
-    if (!object_ || !object_->is_object()) return nullptr;
-    auto it = object_->find(name);
-    if (it == object_->end()) return nullptr;
-    const json* found = &*it;
+    if (!object_) return nullptr;
+    const JsonNode* found = object_->find(name);
+    if (!found) return nullptr;
     if (wasUsed(*found)) return found;  // a field listed twice
     if (usedCount_ < kUsedInPlace)
         usedInPlace_[usedCount_] = found;
@@ -164,7 +171,7 @@ const json* JsonFieldReader::member(std::string_view name) {
     return found;
 }
 
-bool JsonFieldReader::wasUsed(const json& value) const {
+bool JsonFieldReader::wasUsed(const JsonNode& value) const {
     const auto inPlace = usedInPlace_.begin() + std::min(usedCount_, kUsedInPlace);
     return std::find(usedInPlace_.begin(), inPlace, &value) != inPlace ||
            std::find(usedBeyond_.begin(), usedBeyond_.end(), &value) != usedBeyond_.end();
@@ -178,13 +185,13 @@ void JsonFieldReader::bad(std::string_view name, std::string_view expected) cons
 }
 
 void JsonFieldReader::value(std::string_view name, ValuePtr v) {
-    const json* j = member(name);
+    const JsonNode* j = member(name);
     if (!j) return;
     if (!std::visit(LeafReader{*j}, v)) bad(name, kindName(v));
 }
 
 void JsonFieldReader::enumeration(std::string_view name, EnumAccess& e) {
-    const json* j = member(name);
+    const JsonNode* j = member(name);
     if (!j) return;
     auto names = e.names();
     std::string s;
@@ -205,9 +212,9 @@ void JsonFieldReader::enumeration(std::string_view name, EnumAccess& e) {
 }
 
 void JsonFieldReader::reference(std::string_view name, RefAccess& r) {
-    const json* j = member(name);
+    const JsonNode* j = member(name);
     if (!j) return;
-    if (j->is_null()) {
+    if (j->isNull()) {
         r.clear();
         return;
     }
@@ -232,9 +239,9 @@ void JsonFieldReader::reference(std::string_view name, RefAccess& r) {
 }
 
 void JsonFieldReader::asset(std::string_view name, AssetAccess& a) {
-    const json* j = member(name);
+    const JsonNode* j = member(name);
     if (!j) return;
-    if (j->is_null()) {
+    if (j->isNull()) {
         a.path().clear();
         return;
     }
@@ -242,9 +249,9 @@ void JsonFieldReader::asset(std::string_view name, AssetAccess& a) {
 }
 
 void JsonFieldReader::list(std::string_view name, ListAccess& l) {
-    const json* j = member(name);
+    const JsonNode* j = member(name);
     if (!j) return;
-    if (!j->is_array()) {
+    if (!j->isArray()) {
         bad(name, "a list");
         return;
     }
@@ -256,9 +263,9 @@ void JsonFieldReader::list(std::string_view name, ListAccess& l) {
 }
 
 void JsonFieldReader::record(std::string_view name, RecordAccess& r) {
-    const json* j = member(name);
+    const JsonNode* j = member(name);
     if (!j) return;
-    if (!j->is_object()) {
+    if (!j->isObject()) {
         bad(name, "an object");
         return;
     }
@@ -268,13 +275,13 @@ void JsonFieldReader::record(std::string_view name, RecordAccess& r) {
 }
 
 void JsonFieldReader::reportUnknown(std::initializer_list<std::string_view> ignored) const {
-    if (!object_ || !object_->is_object()) return;
+    if (!object_ || !object_->isObject()) return;
     // Members are counted once, so when all were read none is unknown.
     if (usedCount_ == object_->size()) return;
-    for (auto& [key, value] : object_->items()) {
+    for (const JsonNode& value : *object_) {
         if (wasUsed(value)) continue;
-        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-        log::warn("{}: unknown field '{}' is ignored", context(), key);
+        if (std::find(ignored.begin(), ignored.end(), value.key()) != ignored.end()) continue;
+        log::warn("{}: unknown field '{}' is ignored", context(), value.key());
     }
 }
 

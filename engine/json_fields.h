@@ -2,11 +2,13 @@
 // Reading and writing the listed fields of components and records as JSON.
 
 #include "engine/fields.h"
+#include "engine/json_tree.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ using PathResolver = std::function<GameObject*(std::string_view path)>;
 /// with the context and the field keeps its value.
 class JsonFieldReader final : public FieldVisitor {
 public:
+    JsonFieldReader(const JsonNode& object, PathResolver resolver, std::string context);
+    /// Reads from a copy of `object` made for the reader.
     JsonFieldReader(const nlohmann::json& object, PathResolver resolver, std::string context);
 
     void value(std::string_view name, ValuePtr v) override;
@@ -37,18 +41,18 @@ public:
 
 private:
     /// Reads one element of a list (`index` set) or a record's object, within `parent`.
-    JsonFieldReader(const nlohmann::json* object, const nlohmann::json* single,
-                    const JsonFieldReader& parent, std::string_view name,
-                    std::optional<size_t> index);
-    const nlohmann::json* member(std::string_view name);
-    bool wasUsed(const nlohmann::json& value) const;
+    JsonFieldReader(const JsonNode* object, const JsonNode* single, const JsonFieldReader& parent,
+                    std::string_view name, std::optional<size_t> index);
+    const JsonNode* member(std::string_view name);
+    bool wasUsed(const JsonNode& value) const;
     void bad(std::string_view name, std::string_view expected) const;
     /// Where the fields come from, for messages; a nested reader's is worked out from its
     /// parent's only when there is something to say.
     std::string context() const;
 
-    const nlohmann::json* object_ = nullptr;
-    const nlohmann::json* single_ = nullptr;  // reading one list element
+    std::unique_ptr<JsonTree> copy_;
+    const JsonNode* object_ = nullptr;
+    const JsonNode* single_ = nullptr;  // reading one list element
     PathResolver ownResolver_;
     const PathResolver* resolver_ = &ownResolver_;  // the outermost reader's
     std::string context_;
@@ -57,9 +61,9 @@ private:
     std::optional<size_t> elementIndex_;
     // The members read, by address: components list a few dozen fields at most.
     static constexpr size_t kUsedInPlace = 24;
-    std::array<const nlohmann::json*, kUsedInPlace> usedInPlace_{};
+    std::array<const JsonNode*, kUsedInPlace> usedInPlace_{};
     size_t usedCount_ = 0;
-    std::vector<const nlohmann::json*> usedBeyond_;
+    std::vector<const JsonNode*> usedBeyond_;
 };
 
 /// Writes fields into a JSON object; references become paths relative to `root`.

@@ -25,9 +25,9 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& cache() {
 }
 // A slot is a picture path, or {"texture": path, "scale": [u, v], "offset": [u, v]}; false
 // (logged) for anything else.
-bool readSlot(const nlohmann::json& value, TextureSlot& slot, std::string_view context) {
+bool readSlot(const JsonNode& value, TextureSlot& slot, std::string_view context) {
     if (safe_json::read(value, slot.texture)) return true;
-    if (!value.is_object()) {
+    if (!value.isObject()) {
         log::warn("{}: a texture is a resource path or an object", context);
         return false;
     }
@@ -46,22 +46,22 @@ std::shared_ptr<Material> loadMaterial(std::string_view path) {
     std::shared_ptr<Material> m;
     if (auto text = resources().readText(path, ".json")) {
         std::string problem;
-        auto j = safe_json::parse(*text, problem);
-        if (!j || !j->is_object()) {
+        auto j = safe_json::parseTree(*text, problem);
+        if (!j || !j->root().isObject()) {
             log::error("Material '{}' {}", path, j ? "is not a JSON object" : problem);
         } else {
             std::string context = fmt::format("Material '{}'", path);
             m = std::make_shared<Material>();
             m->name = std::string(path);
-            JsonFieldReader fields(*j, nullptr, context);
+            JsonFieldReader fields(j->root(), nullptr, context);
             fields.field("color", m->color);
             fields.field("emission", m->emission);
             m->emission = std::clamp(m->emission, 0.f, 1.f);
-            if (auto tex = j->find("textures"); tex != j->end() && tex->is_object()) {
-                for (auto& [name, value] : tex->items()) {
+            if (const JsonNode* tex = j->root().find("textures"); tex && tex->isObject()) {
+                for (const JsonNode& value : *tex) {
                     TextureSlot slot;
-                    if (readSlot(value, slot, fmt::format("{} texture '{}'", context, name)))
-                        m->textures[name] = slot;
+                    if (readSlot(value, slot, fmt::format("{} texture '{}'", context, value.key())))
+                        m->textures[std::string(value.key())] = slot;
                 }
             }
         }

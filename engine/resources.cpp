@@ -32,8 +32,8 @@ int heightOf(const GameObject& o) {
 }
 
 // Finds objects of a tree by path as Transform::find does (first child of each name), with
-// each object's children indexed by name on first use: a level names thousands of objects
-// below a root of thousands of children.
+// the children of an object that has many indexed by name on first use: a level names
+// thousands of objects below a root of thousands of children.
 class TreeIndex {
 public:
     explicit TreeIndex(GameObject& root) : root_(root) {}
@@ -45,20 +45,26 @@ public:
             std::string_view part = path.substr(0, slash);
             path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
             if (part.empty() || part == ".") continue;
-            auto& children = childrenOf(*o);
-            auto it = children.find(part);
-            if (it == children.end()) return nullptr;
-            o = it->second;
+            o = child(*o, part);
+            if (!o) return nullptr;
         }
         return o;
     }
 
 private:
-    std::unordered_map<std::string_view, GameObject*>& childrenOf(GameObject& o) {
+    GameObject* child(GameObject& o, std::string_view name) {
+        // Most objects have a handful of children: looking through them beats indexing them.
+        constexpr size_t kFewChildren = 8;
+        if (o.children().size() <= kFewChildren) {
+            for (const auto& c : o.children())
+                if (c->name() == name) return c.get();
+            return nullptr;
+        }
         auto [it, made] = index_.try_emplace(&o);
         if (made)
             for (const auto& c : o.children()) it->second.try_emplace(c->name(), c.get());
-        return it->second;
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
     }
 
     GameObject& root_;
@@ -69,8 +75,11 @@ private:
 
 struct Resources::Pending {
     Component* component;
-    const json* fields;
-    std::string context;
+    const JsonNode* fields;
+    // Where the fields come from, for messages: views into the parsed text, the object's name
+    // and the component's type.
+    std::string_view object;
+    std::string_view type;
 };
 
 Resources& currentResources() {
@@ -196,11 +205,11 @@ std::optional<std::string> Resources::readText(std::string_view path,
     return std::move(read.text);
 }
 
-std::optional<json> Resources::parse(std::string_view path) const {
+std::unique_ptr<JsonTree> Resources::parse(std::string_view path) const {
     auto text = readText(path, ".json");
-    if (!text) return std::nullopt;
+    if (!text) return nullptr;
     std::string problem;
-    auto j = safe_json::parse(*text, problem);
+    auto j = safe_json::parseTree(*text, problem);
     if (!j) log::error("Resource '{}' {}", path, problem);
     return j;
 }
@@ -210,7 +219,7 @@ bool Resources::parses(std::string_view path) {
     if (parsed_.count(path)) return true;
     auto j = parse(path);
     if (!j) return false;
-    parsed_.emplace(std::string(path), std::make_unique<json>(std::move(*j)));
+    parsed_.emplace(std::string(path), std::move(j));
     return true;
 }
 
@@ -226,17 +235,17 @@ const GameObject* Resources::loadObject(std::string_view path) {
         return nullptr;
     }
     std::unique_ptr<GameObject> tree;
-    auto build = [&](const json& j) {
-        loading_.emplace(path);
-        tree = buildTree(j, path);
-        loading_.erase(std::string(path));
-    };
+    std::unique_ptr<JsonTree> j;
     if (auto it = parsed_.find(path); it != parsed_.end()) {
-        std::unique_ptr<json> j = std::move(it->second);
+        j = std::move(it->second);
         parsed_.erase(it);
-        build(*j);
-    } else if (auto j = parse(path)) {
-        build(*j);
+    } else {
+        j = parse(path);
+    }
+    if (j) {
+        loading_.emplace(path);
+        tree = buildTree(j->root(), path);
+        loading_.erase(std::string(path));
     }
     const GameObject* raw = tree.get();
     trees_.emplace(std::string(path), std::move(tree));
@@ -258,15 +267,18 @@ const GameObject* Resources::loadScene(std::string_view name) {
 }
 
 std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view context) {
+    return buildTree(JsonTree::fromJson(j)->root(), context);
+}
+
+std::unique_ptr<GameObject> Resources::buildTree(const JsonNode& j, std::string_view context) {
     std::vector<Pending> pending;
     std::unique_ptr<GameObject> root;
-    if (j.is_object() && j.contains("roots")) {
+    if (const JsonNode* roots = j.find("roots")) {
         root = std::make_unique<GameObject>("(roots)");
-        const json& roots = j["roots"];
-        if (!roots.is_array()) {
+        if (!roots->isArray()) {
             log::error("{}: 'roots' must be a list of objects", context);
         } else {
-            for (const auto& r : roots)
+            for (const JsonNode& r : *roots)
                 if (auto o = buildObject(r, context, pending, 0)) root->addChild(std::move(o));
         }
     } else {
@@ -277,16 +289,17 @@ std::unique_ptr<GameObject> Resources::buildTree(const json& j, std::string_view
     auto index = std::make_shared<TreeIndex>(*root);
     PathResolver resolve = [index](std::string_view path) { return index->find(path); };
     for (auto& p : pending) {
-        JsonFieldReader reader(*p.fields, resolve, p.context);
+        JsonFieldReader reader(*p.fields, resolve,
+                               fmt::format("{} '{}' {}", context, p.object, p.type));
         p.component->visitFields(reader);
         reader.reportUnknown({"type", "enabled"});
     }
     return root;
 }
 
-std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_view context,
+std::unique_ptr<GameObject> Resources::buildObject(const JsonNode& j, std::string_view context,
                                                    std::vector<Pending>& pending, int depth) {
-    if (!j.is_object()) {
+    if (!j.isObject()) {
         log::error("{}: an object must be a JSON object", context);
         return nullptr;
     }
@@ -299,8 +312,9 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     std::string name = "GameObject";
     bool named = safe_json::readMember(j, "name", name, context);
     std::string here = fmt::format("{} '{}'", context, name);
+    std::string_view nameInText = named ? j.find("name")->string() : "GameObject";
 
-    if (auto it = j.find("prefab"); it != j.end()) {
+    if (const JsonNode* it = j.find("prefab")) {
         std::string prefab;
         if (!safe_json::read(*it, prefab)) {
             log::error("{}: 'prefab' must name a resource", here);
@@ -327,17 +341,13 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     static constexpr std::string_view kKeys[] = {"name",     "layer", "active",     "position",
                                                  "rotation", "scale", "components", "children",
                                                  "prefab",   "set"};
-    for (auto& [key, value] : j.items())
-        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-            log::warn("{}: unknown key '{}' is ignored", here, key);
+    for (const JsonNode& member : j)
+        if (std::find(std::begin(kKeys), std::end(kKeys), member.key()) == std::end(kKeys))
+            log::warn("{}: unknown key '{}' is ignored", here, member.key());
 
     Transform& t = o->transform();
-    auto readLeaf = [&](const char* key, auto& target) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        JsonFieldReader reader(j, nullptr, here);
-        reader.field(key, target);
-    };
+    JsonFieldReader leaves(j, nullptr, here);
+    auto readLeaf = [&](const char* key, auto& target) { leaves.field(key, target); };
     int layer = o->layer();
     bool active = o->activeSelf();
     Vec3 position = t.localPosition(), scale = t.localScale();
@@ -358,13 +368,14 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
     t.setLocalRotation(rotation);
     t.setLocalScale(scale);
 
-    if (auto it = j.find("components"); it != j.end()) {
-        if (!it->is_array()) {
+    if (const JsonNode* it = j.find("components")) {
+        if (!it->isArray()) {
             log::error("{}: 'components' must be a list", here);
         } else {
-            for (const auto& cj : *it) {
+            for (const JsonNode& cj : *it) {
                 std::string type;
-                if (!cj.is_object() || !cj.contains("type") || !safe_json::read(cj["type"], type)) {
+                const JsonNode* typeName = cj.find("type");
+                if (!typeName || !safe_json::read(*typeName, type)) {
                     log::error("{}: a component needs a \"type\"", here);
                     continue;
                 }
@@ -376,35 +387,36 @@ std::unique_ptr<GameObject> Resources::buildObject(const json& j, std::string_vi
                 if (bool enabled = true; safe_json::readMember(cj, "enabled", enabled, here))
                     c->setEnabled(enabled);
                 Component* raw = o->attach(std::move(c));
-                pending.push_back({raw, &cj, fmt::format("{} {}", here, type)});
+                pending.push_back({raw, &cj, nameInText, typeName->string()});
             }
         }
     }
-    if (auto it = j.find("set"); it != j.end()) {
+    if (const JsonNode* it = j.find("set")) {
         // Field overrides of a prefab's components, by type name.
-        if (!it->is_object()) {
+        if (!it->isObject()) {
             log::error("{}: 'set' must map component types to fields", here);
         } else {
-            for (auto& [type, fields] : it->items()) {
+            for (const JsonNode& fields : *it) {
+                std::string_view type = fields.key();
                 Component* target = nullptr;
                 for (auto& c : o->components())
                     if (c->typeName() == type) {
                         target = c.get();
                         break;
                     }
-                if (!target || !fields.is_object()) {
+                if (!target || !fields.isObject()) {
                     log::error("{}: 'set' names '{}', which it has not", here, type);
                     continue;
                 }
-                pending.push_back({target, &fields, fmt::format("{} {}", here, type)});
+                pending.push_back({target, &fields, nameInText, type});
             }
         }
     }
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
+    if (const JsonNode* it = j.find("children")) {
+        if (!it->isArray()) {
             log::error("{}: 'children' must be a list", here);
         } else {
-            for (const auto& cj : *it)
+            for (const JsonNode& cj : *it)
                 if (auto child = buildObject(cj, context, pending, depth + 1))
                     o->addChild(std::move(child));
         }

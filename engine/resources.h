@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/json_tree.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -57,6 +58,7 @@ public:
 
     /// Builds an object tree from JSON (one object, or {"roots": [...]} for a holder of
     /// several). Problems are logged with `context` and the affected values keep defaults.
+    std::unique_ptr<GameObject> buildTree(const JsonNode& j, std::string_view context);
     std::unique_ptr<GameObject> buildTree(const nlohmann::json& j, std::string_view context);
 
     /// Forgets every loaded resource, so that the next load reads the files again. What was
@@ -74,8 +76,8 @@ private:
     Resolved resolve(std::string_view path) const;
     /// The parsed text of a JSON resource; nothing when it is missing or does not parse
     /// (logged).
-    std::optional<nlohmann::json> parse(std::string_view path) const;
-    std::unique_ptr<GameObject> buildObject(const nlohmann::json& j, std::string_view context,
+    std::unique_ptr<JsonTree> parse(std::string_view path) const;
+    std::unique_ptr<GameObject> buildObject(const JsonNode& j, std::string_view context,
                                             std::vector<Pending>& pending, int depth);
 
     std::filesystem::path root_;
@@ -83,7 +85,7 @@ private:
     mutable std::filesystem::path canonicalRoot_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> trees_;
     // Parsed by parses() and not yet built.
-    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> parsed_;
+    std::map<std::string, std::unique_ptr<JsonTree>, std::less<>> parsed_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> loading_;
     // Cleared resources, kept alive for whoever still points into them.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -18,18 +19,29 @@ struct Number {
 
 class NumbersRead : public ::testing::TestWithParam<Number> {};
 
-TEST_P(NumbersRead, OnlyWhenTheTypeHoldsThem) {
-    auto j = nlohmann::json::parse(GetParam().text);
+template <class Json>
+void expectRead(const Json& j, const Number& n) {
     int64_t wide = 0;
     int narrow = 0;
-    EXPECT_EQ(engine::safe_json::read(j, wide), GetParam().asInt64.has_value());
-    if (GetParam().asInt64) {
-        EXPECT_EQ(wide, *GetParam().asInt64);
+    EXPECT_EQ(engine::safe_json::read(j, wide), n.asInt64.has_value());
+    if (n.asInt64) {
+        EXPECT_EQ(wide, *n.asInt64);
     }
-    EXPECT_EQ(engine::safe_json::read(j, narrow), GetParam().asInt.has_value());
-    if (GetParam().asInt) {
-        EXPECT_EQ(narrow, *GetParam().asInt);
+    EXPECT_EQ(engine::safe_json::read(j, narrow), n.asInt.has_value());
+    if (n.asInt) {
+        EXPECT_EQ(narrow, *n.asInt);
     }
+}
+
+TEST_P(NumbersRead, OnlyWhenTheTypeHoldsThem) {
+    expectRead(nlohmann::json::parse(GetParam().text), GetParam());
+}
+
+TEST_P(NumbersRead, AlikeFromContentsCompactTree) {
+    std::string problem;
+    auto tree = engine::safe_json::parseTree(GetParam().text, problem);
+    ASSERT_TRUE(tree) << problem;
+    expectRead(tree->root(), GetParam());
 }
 
 constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
