@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace RoadCreator {
 
@@ -26,7 +28,7 @@ namespace {
 // The road is worked out a batch of samples at a time, one array per component, with the
 // operations of FrameAt and of the corners in the same order as one sample at a time: the
 // compiler then does several samples in each instruction, and every bit comes out the same.
-constexpr size_t kBatch = 32;
+constexpr size_t kBatch = 16;
 
 struct Lanes {
     float x[kBatch];
@@ -56,19 +58,29 @@ void NormaliseLanes(const Lanes& __restrict v, Lanes& __restrict out) {
     }
 }
 
-/// The smaller of two values as glm::min folds them in order: the earlier one on a tie (a
-/// zero keeps its sign), and a value that is not a number is passed over.
-inline float EarlierMin(float earlier, float later) {
-    return (later < earlier || earlier != earlier) ? later : earlier;
+/// The smaller and the greater of a running extreme and a value, passing over a value that is
+/// not a number (as glm::min and glm::max do); a tie keeps the running one.
+inline float Least(float running, float value) {
+    return value < running ? value : running;
 }
-inline float EarlierMax(float earlier, float later) {
-    return (earlier < later || earlier != earlier) ? later : earlier;
+inline float Greatest(float running, float value) {
+    return running < value ? value : running;
 }
 
 struct Batch {
     Lanes at, forward, side, up;
     Lanes left, right, leftLow, rightLow;
-    Lanes lowest, highest;  // of each sample's four corners
+    // The least and greatest corners seen in each lane so far, batch after batch.
+    Lanes least = Filled(std::numeric_limits<float>::infinity());
+    Lanes greatest = Filled(-std::numeric_limits<float>::infinity());
+
+    static Lanes Filled(float value) {
+        Lanes l;
+        std::fill(std::begin(l.x), std::end(l.x), value);
+        std::fill(std::begin(l.y), std::end(l.y), value);
+        std::fill(std::begin(l.z), std::end(l.z), value);
+        return l;
+    }
 
     /// Samples first .. first + count - 1 of s (count at most kBatch); lanes past them hold
     /// zeros and come out as zeros.
@@ -105,21 +117,20 @@ struct Batch {
             across.z[j] = side.x[j] * forward.y[j] - side.y[j] * forward.x[j];
         }
         NormaliseLanes(across, up);
-        Corners(at.x, side.x, up.x, left.x, right.x, leftLow.x, rightLow.x, lowest.x, highest.x,
-                w, thickness);
-        Corners(at.y, side.y, up.y, left.y, right.y, leftLow.y, rightLow.y, lowest.y, highest.y,
-                w, thickness);
-        Corners(at.z, side.z, up.z, left.z, right.z, leftLow.z, rightLow.z, lowest.z, highest.z,
-                w, thickness);
+        Corners(at.x, side.x, up.x, left.x, right.x, leftLow.x, rightLow.x, w, thickness);
+        Corners(at.y, side.y, up.y, left.y, right.y, leftLow.y, rightLow.y, w, thickness);
+        Corners(at.z, side.z, up.z, left.z, right.z, leftLow.z, rightLow.z, w, thickness);
+        Widen(left.x, right.x, leftLow.x, rightLow.x, least.x, greatest.x, count);
+        Widen(left.y, right.y, leftLow.y, rightLow.y, least.y, greatest.y, count);
+        Widen(left.z, right.z, leftLow.z, rightLow.z, least.z, greatest.z, count);
     }
 
     /// One component of the corners: left = at + side * w, right = at - side * w, and the low
-    /// ones up * thickness below them; with the least and greatest of the four, in that order.
+    /// ones up * thickness below them.
     static void Corners(const float* __restrict at, const float* __restrict side,
                         const float* __restrict up, float* __restrict left,
                         float* __restrict right, float* __restrict leftLow,
-                        float* __restrict rightLow, float* __restrict lowest,
-                        float* __restrict highest, float w, float thickness) {
+                        float* __restrict rightLow, float w, float thickness) {
         for (size_t j = 0; j < kBatch; ++j) {
             const float l = at[j] + side[j] * w;
             const float r = at[j] - side[j] * w;
@@ -130,8 +141,19 @@ struct Batch {
             right[j] = r;
             leftLow[j] = ll;
             rightLow[j] = rl;
-            lowest[j] = EarlierMin(EarlierMin(l, r), EarlierMin(ll, rl));
-            highest[j] = EarlierMax(EarlierMax(l, r), EarlierMax(ll, rl));
+        }
+    }
+
+    /// One component of the running extremes, over the first `count` lanes' corners.
+    static void Widen(const float* __restrict left, const float* __restrict right,
+                      const float* __restrict leftLow, const float* __restrict rightLow,
+                      float* __restrict least, float* __restrict greatest, size_t count) {
+        for (size_t j = 0; j < count; ++j) {
+            least[j] = Least(Least(Least(Least(least[j], left[j]), right[j]), leftLow[j]),
+                             rightLow[j]);
+            greatest[j] = Greatest(
+                Greatest(Greatest(Greatest(greatest[j], left[j]), right[j]), leftLow[j]),
+                rightLow[j]);
         }
     }
 
@@ -230,6 +252,19 @@ void WriteQuad(const Batch& b, size_t j, size_t valid, size_t first, size_t n, f
     }
 }
 
+/// Component c of the box's corner as Mesh::recalculateBounds folds it over the vertices in
+/// order from the first one (`first`, kept if it is not a number) with glm::min or glm::max:
+/// `folded` is the extreme of every lane, which is that value; of zeros of either sign, which
+/// tie, the fold keeps the earliest.
+float BoxComponent(float first, float folded, const Vec3* positions, size_t n, int c) {
+    if (first != first) return first;
+    if (folded != 0.f) return folded;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = 0; k < 4; ++k)
+            if (positions[8 * i + k][c] == 0.f) return positions[8 * i + k][c];
+    return folded;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, float halfWidth,
@@ -250,9 +285,6 @@ std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, fl
     ups.reserve(ups.size() + n);
 
     const float invN = 1.f / static_cast<float>(n);
-    // The box around the vertices as Mesh::recalculateBounds fits it, folded in the order of
-    // the vertices: every vertex is one of its sample's four corners, so those alone count.
-    Vec3 lo(0.f), hi(0.f);
 
     Batch batch;
     Staging staging;
@@ -261,14 +293,6 @@ std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, fl
     for (size_t first = 0; first < n; first += kBatch) {
         const size_t count = std::min(kBatch, n - first);
         batch.Work(samples.data(), n, first, count, w, thickness);
-        if (first == 0) {
-            lo = Vec3(batch.left.x[0], batch.left.y[0], batch.left.z[0]);
-            hi = lo;
-        }
-        for (size_t j = 0; j < count; ++j) {
-            lo = glm::min(lo, Vec3(batch.lowest.x[j], batch.lowest.y[j], batch.lowest.z[j]));
-            hi = glm::max(hi, Vec3(batch.highest.x[j], batch.highest.y[j], batch.highest.z[j]));
-        }
         for (size_t j = 0; j < count; j += 4)
             WriteQuad(batch, j, std::min<size_t>(4, count - j), first, n, invN, staging);
         const Staging& st = staging;
@@ -288,6 +312,21 @@ std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, fl
     const uint32_t capIndices[6] = {cap, cap + 1, cap + 2, cap + 1, cap + 3, cap + 2};
     std::memcpy(top.data() + 6 * (n - 1), capIndices, sizeof capIndices);
 
+    // The box around the vertices as Mesh::recalculateBounds fits it: every vertex is one of
+    // its sample's four corners, so those alone count.
+    Vec3 lo(0.f), hi(0.f);
+    for (int c = 0; c < 3; ++c) {
+        const float* least = c == 0 ? batch.least.x : c == 1 ? batch.least.y : batch.least.z;
+        const float* greatest =
+            c == 0 ? batch.greatest.x : c == 1 ? batch.greatest.y : batch.greatest.z;
+        float low = least[0], high = greatest[0];
+        for (size_t j = 1; j < kBatch; ++j) {
+            low = Least(low, least[j]);
+            high = Greatest(high, greatest[j]);
+        }
+        lo[c] = BoxComponent(pos[0][c], low, pos.data(), n, c);
+        hi[c] = BoxComponent(pos[0][c], high, pos.data(), n, c);
+    }
     mesh->bounds.center = (lo + hi) * 0.5f;
     mesh->bounds.extents = (hi - lo) * 0.5f;
     return mesh;
