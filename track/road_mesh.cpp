@@ -252,19 +252,6 @@ void WriteQuad(const Batch& b, size_t j, size_t valid, size_t first, size_t n, f
     }
 }
 
-/// Component c of the box's corner as Mesh::recalculateBounds folds it over the vertices in
-/// order from the first one (`first`, kept if it is not a number) with glm::min or glm::max:
-/// `folded` is the extreme of every lane, which is that value; of zeros of either sign, which
-/// tie, the fold keeps the earliest.
-float BoxComponent(float first, float folded, const Vec3* positions, size_t n, int c) {
-    if (first != first) return first;
-    if (folded != 0.f) return folded;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t k = 0; k < 4; ++k)
-            if (positions[8 * i + k][c] == 0.f) return positions[8 * i + k][c];
-    return folded;
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, float halfWidth,
@@ -312,8 +299,13 @@ std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, fl
     const uint32_t capIndices[6] = {cap, cap + 1, cap + 2, cap + 1, cap + 3, cap + 2};
     std::memcpy(top.data() + 6 * (n - 1), capIndices, sizeof capIndices);
 
-    // The box around the vertices as Mesh::recalculateBounds fits it: every vertex is one of
-    // its sample's four corners, so those alone count.
+    // The box around the vertices as Mesh::recalculateBounds fits it, folding them in order
+    // from the first with glm::min and glm::max: every vertex is one of its sample's four
+    // corners, so those alone count. The first vertex stays if it is not a number. Zeros of
+    // either sign tie, so the lanes may keep another zero than the in-order fold; that can
+    // only happen at one end of the box while the other is not zero, and there the sign is
+    // lost in the centre and extents. Where every corner is zero, lane 0 starts with the
+    // first vertex and keeps it.
     Vec3 lo(0.f), hi(0.f);
     for (int c = 0; c < 3; ++c) {
         const float* least = c == 0 ? batch.least.x : c == 1 ? batch.least.y : batch.least.z;
@@ -324,8 +316,9 @@ std::shared_ptr<engine::Mesh> BuildRoadMesh(const std::vector<Vec3>& samples, fl
             low = Least(low, least[j]);
             high = Greatest(high, greatest[j]);
         }
-        lo[c] = BoxComponent(pos[0][c], low, pos.data(), n, c);
-        hi[c] = BoxComponent(pos[0][c], high, pos.data(), n, c);
+        const float first = pos[0][c];
+        lo[c] = first != first ? first : low;
+        hi[c] = first != first ? first : high;
     }
     mesh->bounds.center = (lo + hi) * 0.5f;
     mesh->bounds.extents = (hi - lo) * 0.5f;
