@@ -125,12 +125,92 @@ TEST_F(RoadMeshTest, SlopedRoadTiltsItsFrames) {
     track_testing::ExpectNear(m->vertices[10], s[1] + f.side * 3.f - f.up * 2.f);
 }
 
-// The writer against its rule, byte for byte, on a road that bends, climbs, dips, has a
-// repeated sample and a stretch straight up (where the side has no direction and is zero).
-// The rule for sample i: forward is the step ahead plus the step behind (starting from zero,
-// ahead first), normalised; side = forward x world up, up = side x forward, each normalised;
-// the corners lie halfWidth along the side either way and thickness below along up.
-TEST_F(RoadMeshTest, EveryVertexFollowsTheFramesOfTheCurve) {
+// A road mesh worked out from its rule one sample at a time. The rule for sample i: forward
+// is the step ahead plus the step behind (starting from zero, ahead first), normalised;
+// side = forward x world up, up = side x forward, each normalised; the corners lie halfWidth
+// along the side either way and thickness below along up.
+struct RuleMesh {
+    std::vector<Vec3> pos, nrm, ups;
+    std::vector<Vec2> uv;
+    std::vector<uint32_t> top, walls;
+    Vec3 lo, hi;
+};
+
+RuleMesh MeshByRule(const std::vector<Vec3>& s, float halfWidth, float thickness) {
+    const size_t n = s.size();
+    const float w = std::abs(halfWidth);
+    RuleMesh r;
+    r.pos.resize(8 * n + 4);
+    r.nrm.resize(8 * n + 4);
+    r.uv.assign(8 * n + 4, Vec2(0.f));
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 along(0.f);
+        if (i + 1 < n) along += s[i + 1] - s[i];
+        if (i > 0) along += s[i] - s[i - 1];
+        const Vec3 forward = engine::normalize(along);
+        const Vec3 side = engine::normalize(engine::cross(forward, Vec3(0.f, 1.f, 0.f)));
+        const Vec3 up = engine::normalize(engine::cross(side, forward));
+        r.ups.push_back(up);
+        const Vec3 left = s[i] + side * w, right = s[i] - side * w;
+        const Vec3 corners[4] = {left, right, left - up * thickness, right - up * thickness};
+        const Vec3 normals[8] = {up, up, -up, -up, side, -side, side, -side};
+        for (size_t k = 0; k < 8; ++k) {
+            r.pos[8 * i + k] = corners[k % 4];
+            r.nrm[8 * i + k] = normals[k];
+        }
+        const float v = static_cast<float>(i) * (1.f / static_cast<float>(n));
+        r.uv[8 * i] = Vec2(0.f, v);
+        r.uv[8 * i + 1] = Vec2(1.f, v);
+        if (i + 1 == n) continue;
+        const auto b = static_cast<uint32_t>(8 * i);
+        for (uint32_t k : {0, 8, 1, 1, 8, 9}) r.top.push_back(b + k);
+        for (uint32_t k : {4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5}) r.walls.push_back(b + k);
+    }
+    for (size_t k = 0; k < 4; ++k) r.pos[8 * n + k] = r.pos[k];
+    const Vec3 capNormal = engine::normalize(r.pos[8] - r.pos[0]);
+    for (size_t k = 0; k < 4; ++k) r.nrm[8 * n + k] = capNormal;
+    const auto cap = static_cast<uint32_t>(8 * n);
+    for (uint32_t k : {0, 1, 2, 1, 3, 2}) r.top.push_back(cap + k);
+    r.lo = r.hi = r.pos[0];
+    for (const Vec3& p : r.pos) {
+        r.lo = glm::min(r.lo, p);
+        r.hi = glm::max(r.hi, p);
+    }
+    return r;
+}
+
+template <class A, class B>
+bool SameBytes(const A& a, const B& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+}
+
+// The whole mesh and the ups handed back against the rule, byte for byte; what the caller had
+// in `ups` stays in front.
+void ExpectMeshByRule(const std::vector<Vec3>& s, float halfWidth, float thickness) {
+    const RuleMesh r = MeshByRule(s, halfWidth, thickness);
+    std::vector<Vec3> madeUps = {Vec3(9.f)};
+    auto m = BuildRoadMesh(s, halfWidth, thickness, madeUps);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertices, r.pos);
+    EXPECT_TRUE(SameBytes(m->vertices, r.pos));
+    EXPECT_EQ(m->normals, r.nrm);
+    EXPECT_TRUE(SameBytes(m->normals, r.nrm));
+    EXPECT_TRUE(SameBytes(m->uv, r.uv));
+    ASSERT_EQ(m->subMeshCount(), 3);
+    EXPECT_EQ(m->subMeshes[0], r.top);
+    EXPECT_EQ(m->subMeshes[1], r.walls);
+    EXPECT_TRUE(m->subMeshes[2].empty());
+    const Vec3 center = (r.lo + r.hi) * 0.5f, extents = (r.hi - r.lo) * 0.5f;
+    EXPECT_EQ(std::memcmp(&m->bounds.center, &center, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&m->bounds.extents, &extents, sizeof(Vec3)), 0);
+    ASSERT_EQ(madeUps.size(), s.size() + 1);
+    EXPECT_EQ(madeUps[0], Vec3(9.f));
+    EXPECT_TRUE(std::memcmp(madeUps.data() + 1, r.ups.data(), s.size() * sizeof(Vec3)) == 0);
+}
+
+// A road that bends, climbs, dips, has a repeated sample and a stretch straight up (where the
+// side has no direction and is zero).
+std::vector<Vec3> TwistedSamples() {
     std::vector<Vec3> s;
     for (int i = 0; i < 40; ++i) {
         const float t = 0.37f * static_cast<float>(i);
@@ -139,71 +219,27 @@ TEST_F(RoadMeshTest, EveryVertexFollowsTheFramesOfTheCurve) {
     s.push_back(s.back());  // a repeated sample
     for (int i = 1; i <= 3; ++i) s.push_back(s[40] + Vec3(0.f, static_cast<float>(i), 0.f));
     for (int i = 1; i <= 7; ++i) s.push_back(s[43] + Vec3(-0.3f * static_cast<float>(i), 0.f, 0.5f));
-    const size_t n = s.size();
-    const float halfWidth = -2.5f, thickness = 0.75f;
+    return s;
+}
 
-    std::vector<Vec3> pos(8 * n + 4), nrm(8 * n + 4), ups;
-    std::vector<Vec2> uv(8 * n + 4, Vec2(0.f));
-    std::vector<uint32_t> top, walls;
-    for (size_t i = 0; i < n; ++i) {
-        Vec3 along(0.f);
-        if (i + 1 < n) along += s[i + 1] - s[i];
-        if (i > 0) along += s[i] - s[i - 1];
-        const Vec3 forward = engine::normalize(along);
-        const Vec3 side = engine::normalize(engine::cross(forward, Vec3(0.f, 1.f, 0.f)));
-        const Vec3 up = engine::normalize(engine::cross(side, forward));
-        ups.push_back(up);
-        const Vec3 left = s[i] + side * 2.5f, right = s[i] - side * 2.5f;
-        const Vec3 corners[4] = {left, right, left - up * thickness, right - up * thickness};
-        const Vec3 normals[8] = {up, up, -up, -up, side, -side, side, -side};
-        for (size_t k = 0; k < 8; ++k) {
-            pos[8 * i + k] = corners[k % 4];
-            nrm[8 * i + k] = normals[k];
-        }
-        const float v = static_cast<float>(i) * (1.f / static_cast<float>(n));
-        uv[8 * i] = Vec2(0.f, v);
-        uv[8 * i + 1] = Vec2(1.f, v);
-        if (i + 1 == n) continue;
-        const auto b = static_cast<uint32_t>(8 * i);
-        for (uint32_t k : {0, 8, 1, 1, 8, 9}) top.push_back(b + k);
-        for (uint32_t k : {4, 6, 14, 12, 4, 14, 5, 15, 7, 13, 15, 5}) walls.push_back(b + k);
-    }
-    const Vec3 capNormal = engine::normalize(pos[8] - pos[0]);
-    for (size_t k = 0; k < 4; ++k) {
-        pos[8 * n + k] = pos[k];
-        nrm[8 * n + k] = capNormal;
-    }
-    const auto cap = static_cast<uint32_t>(8 * n);
-    for (uint32_t k : {0, 1, 2, 1, 3, 2}) top.push_back(cap + k);
-    Vec3 lo = pos[0], hi = pos[0];
-    for (const Vec3& p : pos) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-
-    std::vector<Vec3> madeUps = {Vec3(9.f)};  // what the caller had stays in front
-    auto m = BuildRoadMesh(s, halfWidth, thickness, madeUps);
-    ASSERT_NE(m, nullptr);
-    const auto sameBytes = [](const auto& a, const auto& b) {
-        return a.size() == b.size() &&
-               std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
-    };
-    EXPECT_EQ(m->vertices, pos);
-    EXPECT_TRUE(sameBytes(m->vertices, pos));
-    EXPECT_EQ(m->normals, nrm);
-    EXPECT_TRUE(sameBytes(m->normals, nrm));
-    EXPECT_TRUE(sameBytes(m->uv, uv));
-    ASSERT_EQ(m->subMeshCount(), 3);
-    EXPECT_EQ(m->subMeshes[0], top);
-    EXPECT_EQ(m->subMeshes[1], walls);
-    EXPECT_TRUE(m->subMeshes[2].empty());
-    EXPECT_EQ(m->bounds.center, (lo + hi) * 0.5f);
-    EXPECT_EQ(m->bounds.extents, (hi - lo) * 0.5f);
-    ASSERT_EQ(madeUps.size(), n + 1);
-    EXPECT_EQ(madeUps[0], Vec3(9.f));
-    EXPECT_TRUE(std::memcmp(madeUps.data() + 1, ups.data(), n * sizeof(Vec3)) == 0);
+TEST_F(RoadMeshTest, EveryVertexFollowsTheFramesOfTheCurve) {
+    const std::vector<Vec3> s = TwistedSamples();
+    ExpectMeshByRule(s, -2.5f, 0.75f);
     // The straight-up stretch has no side: its wall normals are zero.
-    EXPECT_EQ(m->normals[8 * 42 + 4], Vec3(0.f));
+    std::vector<Vec3> ups;
+    EXPECT_EQ(BuildRoadMesh(s, -2.5f, 0.75f, ups)->normals[8 * 42 + 4], Vec3(0.f));
+}
+
+// The samples are worked out several at a time: roads of every length up to a few batches,
+// so that each way a road can end (a whole batch, part of one, one or two samples of it)
+// comes out by the rule.
+TEST_F(RoadMeshTest, EveryLengthFollowsTheRule) {
+    const std::vector<Vec3> twisted = TwistedSamples();
+    for (size_t n = 1; n <= twisted.size(); ++n) {
+        SCOPED_TRACE(n);
+        ExpectMeshByRule(std::vector<Vec3>(twisted.begin(), twisted.begin() + static_cast<long>(n)),
+                         2.5f, 0.75f);
+    }
 }
 
 // The box is the one Mesh::recalculateBounds fits around the vertices, to the bit: also when
