@@ -35,7 +35,9 @@ public:
     explicit JsonTreeBuilder(size_t charCapacity) : tree_(new JsonTree) {
         // No string of a text is longer than its written form, so the text's length holds
         // them all and the slices never move.
-        tree_->chars_ = std::make_unique_for_overwrite<char[]>(charCapacity + 1);
+        // Left unfilled by new char[] (the web build's library has no
+        // make_unique_for_overwrite).
+        tree_->chars_.reset(new char[charCapacity + 1]);
         capacity_ = charCapacity;
     }
     /// Room for the values of a text of `bytes` (content writes a value in 14 bytes or more),
