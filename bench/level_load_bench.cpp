@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -100,6 +101,24 @@ BENCHMARK(BM_LoadLevelResource)
     ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// Milliseconds spent in each step of a load, summed over the iterations and reported per
+// iteration, to show which step grows faster than the level.
+class StepClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    void start() { last_ = Clock::now(); }
+    void lap(double& total) {
+        const Clock::time_point now = Clock::now();
+        total += std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    Clock::time_point last_;
+};
+
+// Timed: reading the resource, copying it into the scene, building the level and freeing the
+// resource. Destroying the built level is untimed but reported as `destroy_ms`.
 void BM_LoadAndBuildLevel(benchmark::State& state) {
     engine::log::setQuiet(true);
     platform::headless::HeadlessPlatform platform;
@@ -108,21 +127,39 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
     engine::Engine e(platform.services(), options);
     const std::string path = fmt::format("Levels/Long{}", state.range(0));
     size_t samples = 0;
+    StepClock clock;
+    double read = 0, copy = 0, build = 0, free = 0, destroy = 0;
     for (auto _ : state) {
-        engine::Resources fresh(levels().root());
-        const engine::GameObject* asset = fresh.loadObject(path);
-        engine::GameObject* copy = e.world().instantiate(*asset);
-        Level* level = copy->getComponent<Level>();
-        level->Init();
-        state.PauseTiming();
-        if (!level->Problem().empty()) state.SkipWithError(level->Problem().c_str());
-        samples = 0;
-        for (LevelPart* part : level->levelParts)
-            samples += static_cast<size_t>(part->Length() / 0.5f);
-        e.world().destroy(copy);
-        e.step();
-        state.ResumeTiming();
+        clock.start();
+        {
+            engine::Resources fresh(levels().root());
+            const engine::GameObject* asset = fresh.loadObject(path);
+            clock.lap(read);
+            engine::GameObject* built = e.world().instantiate(*asset);
+            clock.lap(copy);
+            Level* level = built->getComponent<Level>();
+            level->Init();
+            clock.lap(build);
+            state.PauseTiming();
+            if (!level->Problem().empty()) state.SkipWithError(level->Problem().c_str());
+            samples = 0;
+            for (LevelPart* part : level->levelParts)
+                samples += static_cast<size_t>(part->Length() / 0.5f);
+            clock.start();
+            e.world().destroy(built);
+            e.step();
+            clock.lap(destroy);
+            state.ResumeTiming();
+            clock.start();
+        }
+        clock.lap(free);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = read / n;
+    state.counters["copy_ms"] = copy / n;
+    state.counters["build_ms"] = build / n;
+    state.counters["free_ms"] = free / n;
+    state.counters["destroy_ms"] = destroy / n;
     state.counters["parts"] = static_cast<double>(state.range(0));
     state.counters["samples"] = static_cast<double>(samples);
 }
